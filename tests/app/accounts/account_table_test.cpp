@@ -1,0 +1,209 @@
+#include "app/accounts/account_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/accounts/app_settings.h"
+#include "app/accounts/stored_number.h"
+#include "platform/store/atomic_file.h"
+#include "platform/store/settings_store.h"
+
+using namespace modAccounts;
+
+namespace {
+
+// The twelve saved fields of one slot, comparable and printable.
+struct Saved {
+    int16_t enabled;
+    QString name, server;
+    int16_t secure;
+    QString port, login, password;
+    int32_t colour, colourIndex;
+    QString client, sound;
+    int16_t soundOn;
+    bool operator==(const Saved&) const = default;
+};
+
+void PrintTo(const Saved& s, std::ostream* os) {
+    *os << "{" << s.enabled << ", \"" << s.name.toStdString() << "\", \"" << s.server.toStdString() << "\", "
+        << s.secure << ", \"" << s.port.toStdString() << "\", \"" << s.login.toStdString() << "\", \""
+        << s.password.toStdString() << "\", " << s.colour << ", " << s.colourIndex << ", \""
+        << s.client.toStdString() << "\", \"" << s.sound.toStdString() << "\", " << s.soundOn << "}";
+}
+
+Saved Live(int i) {
+    return {gAcntEnabled[i], gAcntName[i],  gAcntServer[i],      gAcntSecure[i],
+            gAcntPort[i],    gAcntLoginID[i], gAcntPassword[i],  gAcntColour[i],
+            gAcntColourIndex[i], gAcntClient[i], gAcntSound[i],  gAcntSoundOn[i]};
+}
+
+Saved Edit(int i) {
+    return {gEditAcntEnabled[i], gEditAcntName[i],  gEditAcntServer[i],     gEditAcntSecure[i],
+            gEditAcntPort[i],    gEditAcntLoginID[i], gEditAcntPassword[i], gEditAcntColour[i],
+            gEditAcntColourIndex[i], gEditAcntClient[i], gEditAcntSound[i], gEditAcntSoundOn[i]};
+}
+
+void SetLive(int i, const Saved& s) {
+    gAcntEnabled[i] = s.enabled;
+    gAcntName[i] = s.name;
+    gAcntServer[i] = s.server;
+    gAcntSecure[i] = s.secure;
+    gAcntPort[i] = s.port;
+    gAcntLoginID[i] = s.login;
+    gAcntPassword[i] = s.password;
+    gAcntColour[i] = s.colour;
+    gAcntColourIndex[i] = s.colourIndex;
+    gAcntClient[i] = s.client;
+    gAcntSound[i] = s.sound;
+    gAcntSoundOn[i] = s.soundOn;
+}
+
+class AccountTable : public testing::Test {
+protected:
+    void SetUp() override {
+        gDisplayAccount = nullptr;
+        gAccountCount = 0;
+        ResizeAccountArrays(-1);
+    }
+    void TearDown() override { platform::store::SetWriteFaultHook(nullptr); }
+};
+
+struct RoundTripCase {
+    const char* name;
+    Saved saved;
+};
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
+class AccountRoundTrip : public AccountTable, public testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(AccountRoundTrip, EveryStoredFieldComesBackUnchanged) {
+    gAccountCount = 2;
+    ResizeAccountArrays(2);
+    SetLive(2, GetParam().saved);
+    ASSERT_TRUE(WriteAccount(2));
+    ResizeAccountArrays(-1);
+    ResizeAccountArrays(2);
+    LoadAccount(2);
+    EXPECT_EQ(Live(2), GetParam().saved);
+}
+
+const QString kLong = QString(3000, u'w') + u' ';
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, AccountRoundTrip,
+    testing::Values(
+        RoundTripCase{"Ordinary", {1, "Home", "pop.example.org", 0, "110", "me", "secret", 255, 5, "", "", 1}},
+        RoundTripCase{"Blanks", {0, " Work ", " host ", 1, " 995", "  ", " pass word ", 0, 0, " /usr/bin/x ", " a.wav ", 0}},
+        RoundTripCase{"EmptyTexts", {1, "", "", 0, "", "", "", 255, 5, "", "", 1}},
+        RoundTripCase{"NA", {1, "NA", "NA", 0, "NA", "NA", "NA", 255, 5, "NA", "NA", 1}},
+        RoundTripCase{"Long", {1, kLong, kLong, 1, kLong, kLong, kLong, 16777215, 15, kLong, kLong, 1}},
+        RoundTripCase{"Negative", {-1, "x", "y", -1, "1", "l", "p", -2147483647 - 1, -5, "c", "s", -32768}},
+        RoundTripCase{"Unusual", {1, "a=b[c]", "é ü", 0, "%20", "#x", ";y", 1, 2, "line\nbreak", "tab\t", 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AccountTable, MissingValuesReadAsTheDefaultsOfANewAccount) {
+    EXPECT_EQ(GetSetting(kAppKey, "Settings", "AcntNum", "0"), "0");
+    gAccountCount = 1;
+    ResizeAccountArrays(1);
+    LoadAccount(1);
+    EXPECT_EQ(Live(1), (Saved{1, "New Account", "", 0, "110", "", "", 255, 5, "", "", 1}));
+}
+
+TEST_F(AccountTable, NonNumericStoredNumbersTakeTheirDefaults) {
+    ASSERT_TRUE(SaveSettings(kAppKey, "Settings",
+                             {{"AcntEnabled1", "yes"}, {"AcntSecure1", "70000"}, {"AcntColour1", ""},
+                              {"AcntColourIndex1", "1.5"}, {"AcntSoundOn1", "-"}}));
+    ResizeAccountArrays(1);
+    LoadAccount(1);
+    EXPECT_EQ(Live(1), (Saved{1, "New Account", "", 0, "110", "", "", 255, 2, "", "", 1}));
+}
+
+TEST_F(AccountTable, WriteAccountWritesExactlyTheTwelveKeysInTableOrder) {
+    ResizeAccountArrays(2);
+    SetLive(2, {1, "Home", "s", 0, "110", "l", "p", 255, 5, "c", "w", 1});
+    ASSERT_TRUE(WriteAccount(2));
+    std::ifstream in(platform::store::SettingsFilePath("ZKT\\Veltrane"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(),
+              "# Settings of ZKT\\Veltrane\n[Settings]\nAcntEnabled2=1\nAcntName2=Home\nAcntServer2=s\n"
+              "AcntSecure2=0\nAcntPort2=110\nAcntLoginID2=l\nAcntPassword2=p\nAcntColour2=255\n"
+              "AcntColourIndex2=5\nAcntClient2=c\nAcntSound2=w\nAcntSoundOn2=1\n");
+}
+
+TEST_F(AccountTable, AFailedWriteIsReportedAndKeepsTheStoredAccount) {
+    ResizeAccountArrays(1);
+    SetLive(1, {1, "Home", "s", 0, "110", "l", "p", 255, 5, "", "", 1});
+    ASSERT_TRUE(WriteAccount(1));
+    gAcntName[1] = "Renamed";
+    platform::store::SetWriteFaultHook(
+        [](platform::store::WriteStep) { return std::make_error_code(std::errc::no_space_on_device); });
+    EXPECT_FALSE(WriteAccount(1));
+    platform::store::SetWriteFaultHook(nullptr);
+    LoadAccount(1);
+    EXPECT_EQ(gAcntName[1], "Home");
+}
+
+TEST_F(AccountTable, ResizeKeepsSlotsExceptIncompleteAndTabEdges) {
+    ResizeAccountArrays(3);
+    for (int i = 0; i <= 3; ++i) {
+        SetLive(i, {1, QString::number(i), "s", 1, "995", "l", "p", i, i, "c", "w", 0});
+        gAcntIncomplete[i] = true;
+        gAcntConnected[i] = true;
+        gAcntStatus[i] = "Checked";
+        gAcntMsgCount[i] = static_cast<int16_t>(i);
+        gEditAcntName[i] = "edit" + QString::number(i);
+        gTabRight[i] = 100;
+    }
+    ResizeAccountArrays(5);
+    for (int i = 0; i <= 3; ++i) {
+        EXPECT_EQ(Live(i), (Saved{1, QString::number(i), "s", 1, "995", "l", "p", i, i, "c", "w", 0}));
+        EXPECT_TRUE(gAcntConnected[i]);
+        EXPECT_EQ(gAcntStatus[i], "Checked");
+        EXPECT_EQ(gAcntMsgCount[i], i);
+        EXPECT_EQ(gEditAcntName[i], "edit" + QString::number(i));
+    }
+    for (int i = 0; i <= 5; ++i) {
+        EXPECT_FALSE(gAcntIncomplete[i]);
+        EXPECT_EQ(gTabRight[i], 0);
+    }
+    for (int i = 4; i <= 5; ++i) {
+        EXPECT_EQ(Live(i), (Saved{0, "", "", 0, "", "", "", 0, 0, "", "", 0}));
+        EXPECT_FALSE(gAcntConnected[i]);
+        EXPECT_EQ(gAcntStatus[i], "");
+    }
+    ResizeAccountArrays(2);
+    EXPECT_EQ(gAcntName.UBound(), 2);
+    EXPECT_EQ(gEditAcntSoundOn.UBound(), 2);
+    EXPECT_EQ(gAcntSpamCount.UBound(), 2);
+    EXPECT_THROW(gAcntName[3], std::out_of_range);
+    EXPECT_EQ(gAcntName[2], "2");
+}
+
+TEST_F(AccountTable, NoAccountsLeavesOnlyThePlaceholderSlot) {
+    int shown = -1;
+    gDisplayAccount = [&](int16_t i) { shown = i; };
+    gAccountCount = StoredInteger(GetSetting(kAppKey, "Settings", "AcntNum", "0"), 0);
+    ResizeAccountArrays(gAccountCount);
+    ResetBlankAccount();
+    EXPECT_EQ(gAcntName.UBound(), 0);
+    EXPECT_EQ(gTabRight.UBound(), 0);
+    EXPECT_EQ(Live(0), (Saved{0, "", "", 0, "", "", "", 255, 5, "", "", 1}));
+    EXPECT_EQ(shown, 0);
+}
+
+TEST_F(AccountTable, CopyToEditBufferCopiesEveryField) {
+    ResizeAccountArrays(1);
+    const Saved s{0, " n ", "srv", 1, " 995", "l", "p", 65280, 12, "c", "w", 0};
+    SetLive(1, s);
+    CopyAccountToEditBuffer(1);
+    EXPECT_EQ(Edit(1), s);
+    gAcntColourIndex[1] = 70000;  // beyond the edit copy's 16 bits: the default index
+    CopyAccountToEditBuffer(1);
+    EXPECT_EQ(gEditAcntColourIndex[1], 5);
+}
+
+}  // namespace
