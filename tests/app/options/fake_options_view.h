@@ -1,0 +1,54 @@
+#pragma once
+// A window for the option values to talk to: it records what it is asked,
+// in order, and answers with what a test sets.
+#include <QSet>
+#include <QString>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "app/options/options_view.h"
+
+class FakeOptionsView : public modOptions::OptionsView {
+public:
+    QStringList calls;
+    modOptions::MenuColours boxes;
+    QSet<QString> usablePrograms;
+
+    FakeOptionsView() : registration_(modOptions::gOptionsView.Register(*this)) {}
+    // The calls whose text starts with prefix.
+    QStringList Calls(const QString& prefix) const { return calls.filter(QRegularExpression("^" + prefix)); }
+
+    void ShowOptionValues() override { calls << "ShowOptionValues"; }
+    void ShowOptionDescriptions() override { calls << "ShowOptionDescriptions"; }
+    void EnableOptionsSave(bool changed) override { calls << QString("EnableOptionsSave %1").arg(changed); }
+    modOptions::MenuColours MenuColourBoxes() const override { return boxes; }
+    void PaintMenuColourBoxes(const modOptions::MenuColours& c) override {
+        boxes = c;
+        calls << QString("PaintMenuColourBoxes %1 %2 %3").arg(c.top).arg(c.middle).arg(c.bottom);
+    }
+    void FocusOptionsTree() override { calls << "FocusOptionsTree"; }
+    bool IsUsableProgram(const QString& path) const override { return usablePrograms.contains(path); }
+    void SetTrayAutoCheckCaption(const QString& caption) override { calls << "TrayAutoCheck " + caption; }
+    void SetTraySoundsCaption(const QString& caption) override { calls << "TraySounds " + caption; }
+    void SetAutoCheckTimers(bool useInterval) override { calls << QString("Timers %1").arg(useInterval); }
+    void SetNextAutoCheckTime() override { calls << "SetNextAutoCheckTime"; }
+    void ShowAutoCheckText(const QString& text) override { calls << "Panel4 " + text; }
+    void ShowSortColumnIcon(const QString& key, const QString& icon) override {
+        calls << QString("SortIcon %1 %2").arg(key, icon);
+    }
+    void SortAndFillMessageList() override { calls << "SortAndFill"; }
+    void LoadMailClientIcon(const QString& path, int16_t index) override {
+        calls << QString("LoadMailClientIcon %1 %2").arg(path).arg(index);
+    }
+    void SetMailClientButton(int16_t index) override { calls << QString("SetMailClientButton %1").arg(index); }
+    void RefreshMenus() override { calls << "RefreshMenus"; }
+    void SetToolbarStyle(modOptions::ToolbarGroup group, int16_t flat) override {
+        calls << QString("Toolbar %1 %2").arg(QChar("ABC"[static_cast<int>(group)])).arg(flat);
+    }
+    void ReportOptionsFailure(const QString& title, const QString& text) override {
+        calls << "Report " + title + ": " + text;
+    }
+
+private:
+    ViewSlot<modOptions::OptionsView>::Registration registration_;
+};
