@@ -1,0 +1,41 @@
+#include "app/general/message_file.h"
+
+#include <QFile>
+
+#include "app/general/message_store.h"
+#include "platform/store/atomic_file.h"
+#include "platform/text/code_page.h"
+
+namespace modGeneral {
+
+QByteArray MessageFileBytes(int16_t account, int16_t msg) {
+    const std::string raw = text::ToAnsi(gMsgBody(account, msg).toStdU16String());
+    QByteArray bytes(raw.data(), static_cast<qsizetype>(raw.size()));
+    bytes += "\r\n\r\n";
+    bytes += gMsgPlainText(account, msg).toUtf8();
+    bytes += "\r\n";
+    return bytes;
+}
+
+bool WriteTextFile(const QString& path, int16_t account, int16_t msg) {
+    if (path.isEmpty()) return false;
+    const QByteArray bytes = MessageFileBytes(account, msg);
+    // Mail is private: the file is the user's alone, whatever the umask.
+    return !platform::store::WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                                                 std::string_view(bytes.constData(), bytes.size()), 0600);
+}
+
+QString SaveFileName(const QString& subject) {
+    static const QString kRemoved = QStringLiteral("/?<>\\:*|\"[],;");
+    QString name;
+    for (const QChar c : subject)
+        if (!kRemoved.contains(c) && c.category() != QChar::Other_Control) name += c;
+    bool onlyDots = true;
+    for (const QChar c : name) onlyDots = onlyDots && (c == QLatin1Char('.') || c == QLatin1Char(' '));
+    if (onlyDots) return {};
+    // Whole characters only: a name cut inside one would not be UTF-8.
+    while (name.toUtf8().size() > 255) name.chop(name.back().isLowSurrogate() ? 2 : 1);
+    return name;
+}
+
+}  // namespace modGeneral
