@@ -11,16 +11,18 @@ using namespace modCheck;
 namespace {
 
 const QString kTail =
-    QStringLiteral("There could be other possiblities for this error. Please ensure all Account") + QString(10, ' ') +
-    QStringLiteral("\r\n"
-    "Information is accurate and your connection is established.\r\n\r\n"
-    "For further assistance please try Help or contact your Service Provider\r\n"
-    "if this problem persists.\r\n\r\n");
+    QStringLiteral("There could be other possiblities for this error. Please ensure all Account") +
+    QString(10, ' ') +
+    QStringLiteral(
+        "\r\n"
+        "Information is accurate and your connection is established.\r\n\r\n"
+        "For further assistance please try Help or contact your Service Provider\r\n"
+        "if this problem persists.\r\n\r\n");
 
 QString Head(const QString& codeAndText) {
-    return QStringLiteral("There was a problem encountered while accessing the Account: Home") + QString(15, ' ') +
-           QStringLiteral("\r\n\r\nError Message:\r\n") +
-           codeAndText + QStringLiteral("\r\n\r\n");
+    return QStringLiteral("There was a problem encountered while accessing the Account: Home") +
+           QString(15, ' ') + QStringLiteral("\r\n\r\nError Message:\r\n") + codeAndText +
+           QStringLiteral("\r\n\r\n");
 }
 
 TEST(CheckTexts, ResultTextsFirstMatchWins) {
@@ -30,11 +32,13 @@ TEST(CheckTexts, ResultTextsFirstMatchWins) {
         bool stop;
         const char* result;
     };
-    for (const Row& r : {Row{true, 3, false, "Home - 3 Messages"}, Row{true, 1, true, "Home - 1 Message"},
-                         Row{true, 0, false, "Home - No Messages"}, Row{false, 4, true, "Home - User Stopped Retrieval"},
-                         Row{false, 4, false, "Home - Error Accessing Account"}}) {
+    for (const Row& r :
+         {Row{true, 3, false, "Home - 3 Messages"}, Row{true, 1, true, "Home - 1 Message"},
+          Row{true, 0, false, "Home - No Messages"}, Row{false, 4, true, "Home - User Stopped Retrieval"},
+          Row{false, 4, false, "Home - Error Accessing Account"}}) {
         SCOPED_TRACE(r.result);
-        EXPECT_EQ(CheckResultText(QStringLiteral("Home"), r.connected, r.count, r.stop), QString::fromLatin1(r.result));
+        EXPECT_EQ(CheckResultText(QStringLiteral("Home"), r.connected, r.count, r.stop),
+                  QString::fromLatin1(r.result));
     }
     EXPECT_EQ(DeletedResultText(QStringLiteral("Home"), 2), QStringLiteral("Home - 2 Message(s)"));
     EXPECT_EQ(DeletedResultText(QStringLiteral("Home"), 0), QStringLiteral("Home - No Messages"));
@@ -65,17 +69,22 @@ TEST(CheckTexts, ComponentErrorPromptRewritesSomeCodesAndNotesAFailedDeletion) {
         bool note;
     };
     const char* ssl = "SSL Handshake Error: This may be caused by using SSL on the\r\nwrong Port.";
-    for (const Row& r : {Row{10060, "Timeout", "Error Establishing Connection", "Winsock Error - Connection Timed Out", false},
-                         Row{10054, "Reset", "Test Connection Failure", "Winsock Error - Connection Reset by Peer", false},
-                         Row{60000, "TLS", "Error Establishing Connection", ssl, false},
-                         Row{30005, "Login ERROR", "Delete Connection Failure", "Login ERROR", true},
-                         Row{10061, "Refused", "delete connection failure", "Refused", false}}) {
+    for (const Row& r :
+         {Row{10060, "Timeout", "Error Establishing Connection", "Winsock Error - Connection Timed Out",
+              false},
+          Row{10054, "Reset", "Test Connection Failure", "Winsock Error - Connection Reset by Peer", false},
+          Row{60000, "TLS", "Error Establishing Connection", ssl, false},
+          Row{30005, "Login ERROR", "Delete Connection Failure", "Login ERROR", true},
+          Row{10061, "Refused", "delete connection failure", "Refused", false}}) {
         SCOPED_TRACE(r.code);
         QString text = QString::fromLatin1(r.text);
-        const QString prompt = ComponentErrorPrompt(QStringLiteral("Home"), r.code, text, QString::fromLatin1(r.title));
+        const QString prompt =
+            ComponentErrorPrompt(QStringLiteral("Home"), r.code, text, QString::fromLatin1(r.title));
         EXPECT_EQ(text, QString::fromLatin1(r.shownText)) << "the caller's text is rewritten";
-        const QString note = r.note ? QStringLiteral("Note:  Message(s) were NOT Deleted because the connection failed.\r\n\r\n")
-                                    : QString();
+        const QString note =
+            r.note
+                ? QStringLiteral("Note:  Message(s) were NOT Deleted because the connection failed.\r\n\r\n")
+                : QString();
         EXPECT_EQ(prompt, Head(QString::number(r.code) + " - " + r.shownText) + note + kTail);
     }
 }
@@ -91,12 +100,12 @@ TEST(CheckTexts, UnexpectedErrorAndQuestionTexts) {
     EXPECT_EQ(DeleteQuestionPrompt(QStringLiteral("Home"), 2, true),
               QStringLiteral("Ready to Delete 2 Spam Message(s) from 'Home' ") + QString(15, ' ') +
                   QStringLiteral("\r\n\r\n"
-                             "This operation is NOT reversible!\r\n\r\nWould you like to proceed?\r\n"));
+                                 "This operation is NOT reversible!\r\n\r\nWould you like to proceed?\r\n"));
     EXPECT_EQ(DeleteQuestionTitle(true), QStringLiteral("Veltrane - Ready to Delete Spam Message(s)"));
     EXPECT_EQ(DeleteQuestionTitle(false), QStringLiteral("Veltrane - Ready to Delete Message(s)"));
-    EXPECT_EQ(TestSucceededPrompt(), QStringLiteral("The Connection Succeeded.\r\n\r\nYou should be able to connect to your") +
-                                         QString(15, ' ') +
-                                         QStringLiteral("\r\nMail Server to check for messages.\r\n\r\n"));
+    EXPECT_EQ(TestSucceededPrompt(),
+              QStringLiteral("The Connection Succeeded.\r\n\r\nYou should be able to connect to your") +
+                  QString(15, ' ') + QStringLiteral("\r\nMail Server to check for messages.\r\n\r\n"));
 }
 
 }  // namespace
