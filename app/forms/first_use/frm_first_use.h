@@ -2,10 +2,12 @@
 // The first-use window: greets a user on the program's first run with the
 // steps that set up a first mail account. It only informs and changes no
 // setting. The start procedure shows it modeless with no owner; while it is
-// loaded gShowingFirstUse is set and the automatic check is paused.
+// loaded it is registered (forms::FirstUseShown) and the automatic check is
+// paused.
 #include <QPointer>
 #include <optional>
 
+#include "app/common/view_slot.h"
 #include "app/forms/checks/checks_paused.h"
 #include "app/forms/first_use/frm_first_use_design.h"
 #include "app/forms/main_window/main_window_link.h"
@@ -23,6 +25,7 @@ protected:
 private:
     void FitSteps();
 
+    ViewSlot<vb::Form>::Registration shownSlot_;
     // The main window's checks, paused from the load to the unload (or until
     // a load that failed lets the window go).
     QPointer<forms::MainWindowLink> main_;
