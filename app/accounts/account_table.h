@@ -62,11 +62,14 @@ struct Account : AccountSettings {
     QString Result;            // the last check's result, starting with the name
     QString CheckTime;
     QString Status;            // the status-bar text; slot 0: the status of the last check run
-    int16_t MsgCount = 0;      // messages on the server at the last check
+    int16_t MsgCount = 0;      // messages of the last check, as stored
     int16_t NewCount = 0;      // new among them
     int16_t PrevMsgCount = 0;  // the highest count seen before the last check
     int16_t DeleteCount = 0;   // marked for deletion by rules
     int16_t SpamCount = 0;     // marked as spam by rules
+    // Messages the last check found on the server but could not read (their
+    // files went while it ran): never stored, so the next check reads them.
+    int16_t UnreadCount = 0;
 
     AccountSettings Edit;  // what the Accounts page shows and edits
 

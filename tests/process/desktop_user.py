@@ -424,6 +424,24 @@ def main_window(seconds=DEADLINE):
     return MainWindow(wait_window("^Veltrane$", seconds).id)
 
 
+OPTIONS = "Settings\\Options"
+
+
+def ends_cleanly(program, profile, seconds=DEADLINE):
+    """exit status 0 within the time, sort settings written, nothing left behind."""
+    status = program.wait_exit(seconds)
+    check(status == 0, f"exit status {status}: {program.output()}")
+    check(profile.setting(OPTIONS, "SortColumnLastUsed") is not None, "the sort settings were written")
+    check(profile.leftovers() == [], f"left behind: {profile.leftovers()}")
+
+
+def quits_leaving(program, window, profile):
+    """the program quits by its page button, with exit status 0."""
+    window.click_at(window.page_button("Quit"))
+    status = program.wait_exit(30)
+    check(status == 0, f"exit status {status}: {program.output()}")
+
+
 # ---- a mailbox of the test POP3 server (tests/fixtures/pop3d) ---------------
 
 class Mailbox:

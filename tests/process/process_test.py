@@ -12,20 +12,12 @@ import time
 
 from pathlib import Path
 
-from desktop_user import (DEADLINE, Failure, Mailbox, Profile, Program, check, first_use_ok, key, main_window,
-                          open_tray_menu, tray_icon, type_text, visible_windows, wait_for, wait_no_window,
-                          wait_window, window_manager_caught_up, windows_named)
+import message_files_cases
 
-OPTIONS = "Settings\\Options"
+from desktop_user import (DEADLINE, OPTIONS, Failure, Mailbox, Profile, Program, check, ends_cleanly, first_use_ok,
+                          key, main_window, open_tray_menu, quits_leaving, tray_icon, type_text, visible_windows,
+                          wait_for, wait_no_window, wait_window, window_manager_caught_up, windows_named)
 LATER_START = {"Settings": {"FirstUse": "1"}}
-
-
-def ends_cleanly(program, profile, seconds=DEADLINE):
-    """exit status 0 within the time, sort settings written, nothing left behind."""
-    status = program.wait_exit(seconds)
-    check(status == 0, f"exit status {status}: {program.output()}")
-    check(profile.setting(OPTIONS, "SortColumnLastUsed") is not None, "the sort settings were written")
-    check(profile.leftovers() == [], f"left behind: {profile.leftovers()}")
 
 
 def starts_again(profile):
@@ -325,13 +317,6 @@ KEPT = "Keep Me Caf\u00e9"
 KEPT_SETTINGS = f"# Settings of ZKT\\Veltrane\n[Settings]\nFirstUse=1\nAcntNum=1\nAcntName1={KEPT}\nAcntPassword1=s3cret\n"
 
 
-def quits_leaving(program, window, profile):
-    """the program quits by its page button, with exit status 0."""
-    window.click_at(window.page_button("Quit"))
-    status = program.wait_exit(30)
-    check(status == 0, f"exit status {status}: {program.output()}")
-
-
 def classic_line_ends(profile):
     profile.settings_file.parent.mkdir(parents=True, exist_ok=True)
     profile.settings_file.write_bytes(KEPT_SETTINGS.replace("\n", "\r").encode())
@@ -528,7 +513,9 @@ def case_handler_fails(profile):
         ends_cleanly(program, profile)
 
 
-CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
+# This file's cases and those of the *_cases.py modules beside it.
+CASES = {name[len("case_"):]: f for module in (sys.modules[__name__], message_files_cases)
+         for name, f in vars(module).items() if name.startswith("case_")}
 
 
 def main():
