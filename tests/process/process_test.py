@@ -13,6 +13,7 @@ import time
 from pathlib import Path
 
 import message_files_cases
+import stored_accounts_cases
 
 from desktop_user import (DEADLINE, OPTIONS, Failure, Mailbox, Profile, Program, check, ends_cleanly, first_use_ok,
                           key, main_window, open_tray_menu, quits_leaving, tray_icon, type_text, visible_windows,
@@ -407,33 +408,6 @@ def case_settings_files_a_user_keeps(profile):
         kept(profile)
 
 
-def case_account_number_beyond_the_stored_accounts(profile):
-    account = {"FirstUse": "1", "AcntName1": KEPT, "AcntPassword1": "s3cret"}
-    # The number a hand edit left, and how the start ends.
-    for number, ended_by in (("32767", "SIGTERM while the box shows"), ("3", "the box answered and Quit")):
-        print(f"-- AcntNum={number}, {ended_by}")
-        profile.write_settings({"Settings": {**account, "AcntNum": number}})
-        with Program(profile) as program:
-            box = wait_window("^Veltrane - Accounts$", 30)
-            if number == "32767":
-                program.signal(signal.SIGTERM)
-                status = program.wait_exit(30)
-                check(status == 0, f"exit status {status}: {program.output()}")
-            else:
-                box.activate()
-                key("Return")
-                quits_leaving(program, main_window(30), profile)
-        check(profile.setting("Settings", "AcntNum") == "1", "the number is put right")
-        check(profile.setting("Settings", "AcntName2") is None, "no empty account was stored")
-        account_kept(profile)
-        # Told once: the next start shows the window and no box.
-        with Program(profile) as program:
-            window = main_window(30)
-            time.sleep(1)
-            check(not visible_windows("^Veltrane - Accounts$"), "the number is not told again")
-            quits_leaving(program, window, profile)
-
-
 def install_without_component(profile):
     """a copy of the install whose mail component library is missing."""
     source = Path(os.environ["VELTRANE_PREFIX"])
@@ -514,7 +488,7 @@ def case_handler_fails(profile):
 
 
 # This file's cases and those of the *_cases.py modules beside it.
-CASES = {name[len("case_"):]: f for module in (sys.modules[__name__], message_files_cases)
+CASES = {name[len("case_"):]: f for module in (sys.modules[__name__], message_files_cases, stored_accounts_cases)
          for name, f in vars(module).items() if name.startswith("case_")}
 
 

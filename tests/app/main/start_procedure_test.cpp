@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -241,9 +242,74 @@ INSTANTIATE_TEST_SUITE_P(
                    "it is a link to a device, not a file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// "AcntNum" beyond the stored accounts: the stored ones are loaded at once,
-// the user is told once, and the number is put right.
-TEST_F(StartProcedure, AnAccountNumberBeyondTheStoredAccountsLoadsTheStoredOnesAndIsToldOnce) {
+// Whatever "AcntNum" says, the stored accounts are loaded at once, a count
+// that is not theirs is told once and put right, and an added account takes
+// a number of its own: no stored account is hidden or written over.
+TEST_F(StartProcedure, TheStoredAccountsAreLoadedWhateverTheirCountSaysAndAnAddWritesOverNone) {
+    struct Row {
+        const char* name;
+        const char* count;  // nullptr: no "AcntNum"
+        int stored;         // accounts 1 to stored
+        const char* told;   // the box's start; nullptr: no box
+    };
+    const Row rows[] = {
+        {"no count", nullptr, 1, "gives no number of accounts,\r\nbut holds the settings of 1:"},
+        {"empty", "", 2, "gives no number of accounts,\r\nbut holds the settings of 2:"},
+        {"zero", "0", 1, "gives the number of accounts as 0,\r\nbut holds the settings of 1:"},
+        {"not a number", "abc", 2,
+         "gives the number of accounts as \"abc\",\r\nbut holds the settings of 2:"},
+        {"past the number type", "99999999999", 1,
+         "gives the number of accounts as 99999999999,\r\nbut holds the settings of 1:"},
+        {"negative", "-1", 2, "gives the number of accounts as -1,\r\nbut holds the settings of 2:"},
+        {"too small", "1", 2, "gives the number of accounts as 1,\r\nbut holds the settings of 2:"},
+        {"too large", "32767", 1, "gives the number of accounts as 32767,\r\nbut holds the settings of 1:"},
+        {"right", "2", 2, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QStringList names = SettingNames(kAppKey, kSettings);
+        ASSERT_TRUE(ReplaceSettings(kAppKey, kSettings, {{QStringLiteral("FirstUse"), QStringLiteral("1")}},
+                                    {names.begin(), names.end()}));
+        if (row.count) Store(kSettings, QStringLiteral("AcntNum"), QString::fromLatin1(row.count));
+        for (int i = 1; i <= row.stored; ++i) {
+            StoreAccount(i, QStringLiteral("Keep Me Caf\u00e9 %1").arg(i), true);
+            Store(kSettings, QStringLiteral("AcntPassword%1").arg(i), QStringLiteral("s3cret%1").arg(i));
+        }
+        for (const int start : {1, 2}) {
+            SCOPED_TRACE(start == 1 ? "first start" : "next start");
+            vb::ScriptedMsgBoxes boxes;
+            frmMain& main = Start();
+            EXPECT_EQ(main.controls().TabStripEmail.TabCount(), row.stored);
+            EXPECT_EQ(main.controls().TabStripAcnts.TabCount(), row.stored);
+            const bool told = row.told && start == 1;
+            ASSERT_EQ(boxes.Calls().size(), told ? 1U : 0U);
+            if (told) {
+                EXPECT_EQ(boxes.Calls()[0].title.toStdString(), "Veltrane - Accounts");
+                EXPECT_EQ(boxes.Calls()[0].prompt.left(std::strlen(row.told) + 19).toStdString(),
+                          std::string("Your settings file ") + row.told);
+            }
+            EXPECT_EQ(Stored(kSettings, QStringLiteral("AcntNum")), QString::number(row.stored));
+            TearDown();
+        }
+        // An added account takes the next number; the stored ones keep theirs.
+        frmMain& main = Start();
+        main.controls().tbrAcnts.Buttons(QStringLiteral("AcntAdd")).QtButton().click();
+        const QString added = QString::number(row.stored + 1);
+        EXPECT_EQ(Stored(kSettings, QStringLiteral("AcntName") + added), QStringLiteral("New Account1"));
+        EXPECT_EQ(Stored(kSettings, QStringLiteral("AcntNum")), added);
+        for (int i = 1; i <= row.stored; ++i) {
+            EXPECT_EQ(Stored(kSettings, QStringLiteral("AcntName%1").arg(i)),
+                      QStringLiteral("Keep Me Caf\u00e9 %1").arg(i));
+            EXPECT_EQ(Stored(kSettings, QStringLiteral("AcntPassword%1").arg(i)),
+                      QStringLiteral("s3cret%1").arg(i));
+        }
+        TearDown();
+    }
+}
+
+// A gap in the stored numbers is no end: the accounts up to the highest
+// number stored are loaded.
+TEST_F(StartProcedure, AGapInTheStoredAccountsHidesNoneAfterIt) {
     Store(kSettings, QStringLiteral("FirstUse"), QStringLiteral("1"));
     Store(kSettings, QStringLiteral("AcntNum"), QStringLiteral("32767"));
     StoreAccount(1, QStringLiteral("Home"), true);
@@ -253,14 +319,10 @@ TEST_F(StartProcedure, AnAccountNumberBeyondTheStoredAccountsLoadsTheStoredOnesA
     frmMain& main = Start();
     EXPECT_FALSE(quick.hasExpired());
     EXPECT_EQ(main.controls().TabStripEmail.TabCount(), 3) << "up to the highest account stored";
-    EXPECT_EQ(main.controls().TabStripAcnts.TabCount(), 3);
     ASSERT_EQ(boxes.Calls().size(), 1U);
-    EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("Veltrane - Accounts"));
-    EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(QStringLiteral(
-        "Your settings file gives the number of accounts as 32767,\r\nbut holds the settings of 3:")))
-        << boxes.Calls()[0].prompt.toStdString();
     EXPECT_TRUE(boxes.Calls()[0].prompt.contains(
-        QStringLiteral("The 3 stored accounts are loaded, and the number is set to 3.")));
+        QStringLiteral("The 3 stored accounts are loaded, and the number is set to 3.")))
+        << boxes.Calls()[0].prompt.toStdString();
     EXPECT_EQ(Stored(kSettings, QStringLiteral("AcntNum")), QStringLiteral("3"));
     EXPECT_EQ(Stored(kSettings, QStringLiteral("AcntPassword3")), QStringLiteral("gap"));
 }
