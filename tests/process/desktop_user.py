@@ -367,7 +367,7 @@ class Profile:
         parser = configparser.ConfigParser(strict=False, interpolation=None, comment_prefixes=("#",))
         parser.optionxform = str
         if self.settings_file.exists():
-            parser.read_string(self.settings_file.read_text())
+            parser.read_string(self.settings_file.read_text(encoding="utf-8-sig"))
         return parser
 
     def setting(self, section, key):

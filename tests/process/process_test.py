@@ -295,6 +295,9 @@ def case_settings_edited_by_hand(profile):
     check(not list(profile.settings_file.parent.glob("settings.ini.*")), "nothing was set aside")
     check((profile.setting("Settings", "AcntNum"), profile.setting(OPTIONS, "Minutes")) == ("1", "45"),
           "what was typed is still stored")
+    written = profile.settings_file.read_bytes()
+    check(written.startswith(b"\xef\xbb\xbf") and written.count(b"\n") == written.count(b"\r\n"),
+          f"the rewritten file keeps the mark and the CR LF line ends: {written[:80]!r}")
 
 
 NO_SETTINGS = bytes(4096)  # as a crash can leave a file
@@ -327,6 +330,13 @@ def account_kept(profile):
     check((profile.setting("Settings", "AcntName1"), profile.setting("Settings", "AcntPassword1")) == (KEPT, "s3cret"),
           f"the account and its password are still stored: {profile.settings_file.read_bytes()!r}")
     check(not list(profile.settings_file.parent.glob("settings.ini.*")), "nothing was set aside")
+
+
+def kept_with_classic_line_ends(profile):
+    account_kept(profile)
+    written = profile.settings_file.read_bytes()
+    check(b"\n" not in written and b"SortColumnLastUsed" in written,
+          f"the rewritten file keeps its CR line ends: {written[:80]!r}")
 
 
 def only_comments(profile):
@@ -377,7 +387,7 @@ def a_save_is_told_once(program, window, profile):
 
 SETTINGS_FILES = [
     # name, how the file is made, whether its box shows, what the user does then, how the files end
-    ("classic line ends (CR alone)", classic_line_ends, False, None, account_kept),
+    ("classic line ends (CR alone)", classic_line_ends, False, None, kept_with_classic_line_ends),
     ("binary data", settings_that_are_no_settings, True, None, set_aside_and_no_first_use),
     ("only comments", only_comments, True, None, comments_set_aside),
     ("a folder", a_folder, True, a_save_is_told_once, left_as_it_was),
