@@ -67,7 +67,8 @@ void TellSettingsSetAside(const std::vector<SetAsideSettings>& files) {
 // nothing is saved.
 void FinishFirstUse(bool switchOn, bool store = true) {
     using namespace modOptions;
-    const bool written = switchOn && SetRunAtStartup();
+    QString why;
+    const bool written = switchOn && SetRunAtStartup(&why);
     gOpt.RunStartUp = written || (!switchOn && RunsAtStartup()) ? 1 : 0;
     const bool saved =
         !store ||
@@ -76,9 +77,8 @@ void FinishFirstUse(bool switchOn, bool store = true) {
          SaveSetting(kAppKey, QStringLiteral("Settings"), QStringLiteral("FirstUse"), QStringLiteral("1")));
     DisplayOptions();
     if (switchOn && !written)
-        vb::MsgBox(QStringLiteral("The autostart entry could not be written, so ") + modGeneral::gAppName +
-                       QStringLiteral(" will not start when you log on."),
-                   vb::vbExclamation, modGeneral::gAppName + QStringLiteral(" - Run at StartUp"));
+        vb::MsgBox(EntryNotWrittenText(modGeneral::gAppName, why), vb::vbExclamation,
+                   modGeneral::gAppName + QStringLiteral(" - Run at StartUp"));
     if (!saved)
         vb::MsgBox(QStringLiteral("The first start could not be recorded in your settings file:") + kCrLf +
                        SettingsFilePath(kAppKey) + kCrLf + kCrLf +
