@@ -17,6 +17,8 @@ std::optional<QByteArray> MessageFileBytes(int16_t account, int16_t msg);
 // once every byte is written; false, with the file untouched, when it fails
 // or there are no bytes to write.
 bool WriteTextFile(const QString& path, int16_t account, int16_t msg);
+// The same for bytes already made; false, with the file untouched, when it fails.
+bool WriteMessageFile(const QString& path, const QByteArray& bytes);
 
 // The name Save offers: the subject without the characters
 // / ? < > \ : * | " [ ] , ; and control characters, at most 255 bytes;

@@ -13,8 +13,8 @@ void ReplyToMessage(int16_t account, int16_t msg);
 
 // Writes message (account, msg) as "temporary.eml" in the program's private
 // temporary folder and opens it with the program the desktop has for that
-// type, else as "temporary.msg"; a message says so when neither opens or the
-// file cannot be written.
+// type, else as "temporary.msg"; a message says so when neither opens, the
+// file cannot be written or the message's own file changed after the check.
 void OpenInMailClient(int16_t account, int16_t msg);
 
 // The temporary message files, deleted when the preview closes and at the end.

@@ -492,7 +492,8 @@ int KeptDescriptor() {
 
 // A kept file that an outside process shortens after the check gives no
 // wrong bytes and no crash: the preview shows the header block and says the
-// rest could not be read, and Save says it failed and writes nothing.
+// rest could not be read, Save says it failed and writes nothing, and Open
+// says the message's file changed.
 TEST_F(AccountCheck, AKeptFileThatChangedFailsWhereItsBytesAreAsked) {
     const std::string message = Lines("cut", kLargeLines);
     Seed("cut", message);
@@ -515,6 +516,20 @@ TEST_F(AccountCheck, AKeptFileThatChangedFailsWhereItsBytesAreAsked) {
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls().front().title, QStringLiteral("Veltrane - Save Failed"));
     EXPECT_FALSE(QFile::exists(QDir(QDir::tempPath()).filePath(QStringLiteral("cut.eml"))));
+
+    form().email().mnuEmailPreview_Click();
+    ASSERT_TRUE(vb::Forms::IsLoaded<frmPreview>());
+    vb::Forms::Get<frmPreview>()
+        .tbrButtons(frmPreviewElements::tbrButtons::kMessage)
+        .Buttons(QStringLiteral("Open"))
+        .QtButton()
+        .click();
+    vb::Forms::Unload<frmPreview>();
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls().back().title.toStdString(), "Veltrane - Open Message Failed");
+    EXPECT_EQ(boxes.Calls().back().prompt.toStdString(),
+              "The message could not be opened: its file changed after the check,\r\n"
+              "so its text can no longer be read.\r\n\r\nCheck the account again to read it anew.");
 }
 
 // A server that refuses the login or the connection costs one box, or none
