@@ -135,7 +135,7 @@ TEST_F(FrmPreview, ShowsTheMessageWholeAndPausesTheCheckWhileOpen) {
 
 TEST_F(FrmPreview, KeepsToItsMessageWhileTheListChangesBehindIt) {
     frmPreview& form = Open(2);
-    const QByteArray shown = MessageFileBytes(1, 2).value();
+    const QByteArray shown = MessageFileBytes(Msg(1, 2)).value();
     // The list is sorted and another row chosen.
     std::swap(Msg(1, 1), Msg(1, 2));
     gCurrentMsg = 2;
@@ -174,7 +174,7 @@ TEST_F(FrmPreview, SavesEachTypeAndReadsBackTheSameText) {
     for (int i = 0; i < 5; ++i) Click(form, "Save");
 
     for (const char* name : {"a.eml", "a.msg", "a.txt"})
-        EXPECT_EQ(ReadFile(folder.filePath(QString::fromLatin1(name))), MessageFileBytes(1, 3)) << name;
+        EXPECT_EQ(ReadFile(folder.filePath(QString::fromLatin1(name))), MessageFileBytes(Msg(1, 3))) << name;
     ASSERT_EQ(dialogs.Calls().size(), 5u);
     EXPECT_EQ(dialogs.Calls()[0].fileName, QString::fromUtf8("Grüße aus Köln"));
     EXPECT_EQ(dialogs.Calls()[0].filter,
@@ -240,12 +240,12 @@ TEST_F(FrmPreview, OpenWritesThePrivateFolderAndOpensTheMessageThere) {
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(ReadFile(eml), MessageFileBytes(1, 1));
+    EXPECT_EQ(ReadFile(eml), MessageFileBytes(Msg(1, 1)));
 
     // Opening again writes the message opened last; closing removes the files.
     Click(form, "Next");
     Click(form, "Open");
-    EXPECT_EQ(ReadFile(eml), MessageFileBytes(1, 2));
+    EXPECT_EQ(ReadFile(eml), MessageFileBytes(Msg(1, 2)));
     ASSERT_TRUE(vb::Forms::Unload<frmPreview>());
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("temporary.eml"))));
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("temporary.msg"))));
@@ -274,7 +274,7 @@ TEST_F(FrmPreview, ReplyOrOpenWithoutAProgramSaysSo) {
     // Both types were tried, each with the message written under its name.
     for (const char* name : {"temporary.eml", "temporary.msg"})
         EXPECT_EQ(ReadFile(QDir(PrivateTempFolder()).filePath(QString::fromLatin1(name))),
-                  MessageFileBytes(1, 1));
+                  MessageFileBytes(Msg(1, 1)));
 }
 
 TEST_F(FrmPreview, OpenThatCannotWriteNamesThePrivateFolder) {
@@ -382,7 +382,7 @@ TEST_F(FrmPreview, AHugeMessageShowsItsStartAndSavesWhole) {
     const QString path = QDir::temp().filePath(QStringLiteral("huge.eml"));
     dialogs.ChooseFile(path);
     Click(form, "Save");
-    EXPECT_EQ(QFileInfo(path).size(), MessageFileBytes(2, 1)->size());
+    EXPECT_EQ(QFileInfo(path).size(), MessageFileBytes(Msg(2, 1))->size());
 }
 
 TEST_F(FrmPreview, ToolBarStylesFollowTheOptions) {
