@@ -1,7 +1,7 @@
 #include "app/forms/preview/frm_preview.h"
 
 #include <QDir>
-#include <QFontInfo>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -11,11 +11,12 @@
 #include "app/forms/common/pictures.h"
 #include "app/forms/preview/attachment_names.h"
 #include "app/forms/preview/message_commands.h"
+#include "app/forms/preview/print_copy.h"
 #include "app/general/check_status.h"
 #include "app/general/message_file.h"
 #include "app/general/message_store.h"
 #include "app/options/option_values.h"
-#include "platform/desktop/rich_text_printer.h"
+#include "platform/desktop/text_printer.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/design_font.h"
 #include "platform/ui/forms.h"
@@ -145,6 +146,8 @@ void frmPreview::Form_Resize() {
 
 void frmPreview::Form_Unload(int& Cancel) {
     (void)Cancel;
+    // A print not ended goes with the window.
+    printJob_.reset();
     forms::DeleteTemporaryMessageFiles();
     storeView_.Reset();
     shownWindow_.Reset();
@@ -228,6 +231,8 @@ void frmPreview::EnableCommands() {
     // Nothing is left to act on once the account is gone.
     for (const char* key : {"Save", "Print", "Delete", "Reply", "Open"})
         bar.Buttons(QString::fromLatin1(key)).SetEnabled(!accountGone_);
+    // One print at a time.
+    if (printJob_) bar.Buttons(QStringLiteral("Print")).SetEnabled(false);
     const int16_t msg = modGeneral::Locate(shown_);
     bool previous = msg > 1;
     bool next = msg != 0 && msg < modAccounts::gAccounts[shown_.account].MsgCount;
@@ -321,7 +326,9 @@ void frmPreview::SaveMessage() {
 }
 
 void frmPreview::PrintMessage() {
-    if (!ShownRecord()) return;
+    if (printJob_) return;
+    const std::optional<modGeneral::StoredMessage> m = ShownRecord();
+    if (!m) return;
     std::unique_ptr<QPrinter> printer = platform::desktop::DefaultPrinter();
     if (!printer) {
         if (vb::MsgBox(QStringLiteral("No printer is set up on this computer.\r\n\r\n"
@@ -336,37 +343,33 @@ void frmPreview::PrintMessage() {
         if (!dialog.ShowSave(this)) return;
         printer = platform::desktop::PdfPrinter(dialog.FileName);
     }
-    if (!PrintTo(*printer))
+    // What is printed is taken now: the header block, a rule, the text of
+    // the view in front.
+    printJob_ = std::make_unique<forms::MessagePrint>(
+        *this, std::move(printer), std::make_unique<forms::PrintCopy>(*m, mTabIndex == 2), vb::DesignFont(10),
+        kPrintMargins, Title(" - Print"),
+        [this](forms::MessagePrint::Outcome outcome, int pages) { PrintEnded(outcome, pages); });
+    EnableCommands();
+}
+
+void frmPreview::PrintEnded(forms::MessagePrint::Outcome outcome, int pages) {
+    // The print goes once control is back in the loop: this runs from it.
+    QTimer::singleShot(0, this, [this] {
+        printJob_.reset();
+        EnableCommands();
+    });
+    using Outcome = forms::MessagePrint::Outcome;
+    if (outcome == Outcome::TooLong)
+        vb::MsgBox(QStringLiteral("This message is not printed: it would take %1 pages, and %2 prints "
+                                  "no more than %3 pages of a message.\r\n\r\n"
+                                  "Save keeps the whole message, to print it with another program.")
+                       .arg(pages)
+                       .arg(modGeneral::gAppName)
+                       .arg(forms::MessagePrint::kMaxPages),
+                   vb::vbExclamation, Title(" - Print"));
+    if (outcome == Outcome::Failed)
         vb::MsgBox(QStringLiteral("The message could not be printed."), vb::vbExclamation,
                    Title(" - Print Failed"));
-}
-
-std::optional<int> frmPreview::PrintTo(QPrinter& printer) {
-    const std::optional<modGeneral::StoredMessage> m = ShownRecord();
-    if (!m) return std::nullopt;
-    BuildPrintCopy(*m);
-    return platform::desktop::PrintRichText(rtbPrint.Document(), printer, kPrintMargins);
-}
-
-void frmPreview::BuildPrintCopy(const modGeneral::StoredMessage& m) {
-    using namespace modGeneral;
-    // The whole text goes, however long the last copy was.
-    rtbPrint.SetText(QString());
-    rtbPrint.SetSelFontName(QFontInfo(vb::DesignFont()).family());
-    rtbPrint.SetSelFontSize(10);
-    rtbPrint.SetSelItalic(false);
-    rtbPrint.SetSelUnderline(false);
-    const std::pair<const char*, QString> header[] = {
-        {"From:  ", m.From}, {"To:  ", m.To}, {"Date:  ", DateText(m)}, {"Subject:  ", m.Subject}};
-    for (const auto& [label, value] : header) {
-        rtbPrint.SetSelBold(true);
-        rtbPrint.SetSelText(QString::fromLatin1(label));
-        rtbPrint.SetSelBold(false);
-        rtbPrint.SetSelText(value + QStringLiteral("\r\n"));
-    }
-    rtbPrint.SetSelText(QString(97, QLatin1Char('_')) + QStringLiteral("\r\n\r\n"));
-    if (mTabIndex == 1) rtbPrint.SetSelText(PlainTextOf(m));
-    if (mTabIndex == 2) rtbPrint.SetSelText(RawMessageText(m));
 }
 
 void frmPreview::DeleteMessage() {

@@ -8,7 +8,6 @@
 // account's messages anew, it acts on its own copy of the message and of its
 // neighbours in the list; when its account is deleted it empties and says so.
 #include <QPointer>
-#include <QPrinter>
 #include <cstdint>
 #include <optional>
 
@@ -16,6 +15,7 @@
 #include "app/forms/checks/checks_paused.h"
 #include "app/forms/main_window/main_window_link.h"
 #include "app/forms/preview/frm_preview_design.h"
+#include "app/forms/preview/message_print.h"
 #include "app/general/message_ref.h"
 #include "app/general/message_store.h"
 #include "platform/ui/form.h"
@@ -39,10 +39,11 @@ public:
     // Save as .eml, .msg or .txt through the common dialog.
     void SaveMessage();
     // Prints to the default printer; with none, offers a PDF file instead.
+    // The print runs on while the window answers; a message too long to
+    // print is refused with a box that says how many pages it would take.
     void PrintMessage();
-    // The print copy (header block, a rule, the text of the view in front) on
-    // printer, page by page; the pages printed, or nullopt on failure.
-    std::optional<int> PrintTo(QPrinter& printer);
+    // A print is under way.
+    bool Printing() const { return printJob_ != nullptr; }
 
     // 1 = "Body (Plain Text Only)", 2 = "Raw Message".
     int mTabIndex = 1;
@@ -65,7 +66,7 @@ private:
     void Fill(const modGeneral::StoredMessage& m);
     void StepMessage(int step);
     void DeleteMessage();
-    void BuildPrintCopy(const modGeneral::StoredMessage& m);
+    void PrintEnded(forms::MessagePrint::Outcome outcome, int pages);
     void FillView(vb::RichTextBox& view, const QString& text);
     void PlaceViews();
     void EnableCommands();
@@ -90,4 +91,5 @@ private:
     // a load that failed lets the window go).
     QPointer<forms::MainWindowLink> main_;
     std::optional<forms::ChecksPaused> checksPaused_;
+    std::unique_ptr<forms::MessagePrint> printJob_;
 };

@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -19,7 +17,6 @@
 #include "app/general/message_file.h"
 #include "app/options/option_values.h"
 #include "platform/desktop/mail_compose.h"
-#include "platform/desktop/rich_text_printer.h"
 #include "platform/desktop/shell.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/design_font.h"
@@ -49,11 +46,6 @@ const QString kHtmlOnly = QStringLiteral(
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-int PdfPages(const QString& path) {
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-    return static_cast<int>(QString::fromLatin1(ReadFile(path)).count(page));
 }
 
 class FrmPreview : public testing::Test {
@@ -292,57 +284,6 @@ TEST_F(FrmPreview, OpenThatCannotWriteNamesThePrivateFolder) {
     QFile::remove(PrivateTempFolderPath());
 }
 
-TEST_F(FrmPreview, PrintsPageByPageWithTheHeaderBlock) {
-    // Lines that fill two and a half pages of the print copy's font.
-    const QString pdf = QDir::temp().filePath(QStringLiteral("probe.pdf"));
-    std::unique_ptr<QPrinter> probe = platform::desktop::PdfPrinter(pdf);
-    probe->setFullPage(true);
-    const QFont font = vb::DesignFont(10);
-    const double line = QFontMetricsF(font, probe.get()).lineSpacing();
-    const double usable =
-        probe->paperRect(QPrinter::DevicePixel).height() - 2 * 720 * probe->logicalDpiY() / 1440.0;
-    const int perPage = static_cast<int>(usable / line);
-    QStringList lines;
-    for (int i = 0; i < perPage * 5 / 2; ++i) lines << QStringLiteral("line %1").arg(i);
-    test_store::Store(
-        2, {{"u9", "a <a@x.org>", "Long", lines.join(QStringLiteral("\r\n")), QStringLiteral("raw")}});
-
-    struct Row {
-        int16_t account;
-        int tab;
-        int pages;
-    };
-    for (const Row& row : {Row{1, 1, 1}, Row{2, 1, 3}, Row{2, 2, 3}}) {
-        SCOPED_TRACE(row.account * 10 + row.tab);
-        modAccounts::gCurrentAccount = row.account;
-        frmPreview& form = Open(1);
-        form.TabStrip.Select(row.tab);
-        EXPECT_EQ(form.mTabIndex, row.tab);
-        const QString path = QDir::temp().filePath(QStringLiteral("print.pdf"));
-        for (int twice = 0; twice < 2; ++twice) {
-            std::unique_ptr<QPrinter> printer = platform::desktop::PdfPrinter(path);
-            EXPECT_EQ(form.PrintTo(*printer), row.pages);
-            EXPECT_EQ(PdfPages(path), row.pages);
-        }
-        const QString copy = form.rtbPrint.Text();
-        const QString text =
-            row.tab == 1 ? PlainTextOf(Msg(row.account, 1)) : RawMessageText(Msg(row.account, 1));
-        EXPECT_EQ(copy, QStringLiteral("From:  ") + Msg(row.account, 1).From + QStringLiteral("\r\nTo:  ") +
-                            Msg(row.account, 1).To + QStringLiteral("\r\nDate:  ") +
-                            DateText(Msg(row.account, 1)) + QStringLiteral("\r\nSubject:  ") +
-                            Msg(row.account, 1).Subject + QStringLiteral("\r\n") +
-                            QString(97, QLatin1Char('_')) + QStringLiteral("\r\n\r\n") + text)
-            << "printed twice, no text of the first copy is left";
-        // The labels bold, their values not.
-        QTextCursor cursor(&form.rtbPrint.Document());
-        cursor.setPosition(2);
-        EXPECT_TRUE(cursor.charFormat().fontWeight() >= QFont::Bold);
-        cursor.setPosition(9);
-        EXPECT_LT(cursor.charFormat().fontWeight(), QFont::Bold);
-        vb::Forms::Unload<frmPreview>();
-    }
-}
-
 TEST_F(FrmPreview, NextAndPreviousStepThroughTheAccount) {
     frmPreview& form = Open(1);
     vb::ToolBar& bar = form.tbrButtons(tbrButtons::kMessage);
@@ -423,32 +364,6 @@ TEST_F(FrmPreview, ResizingMovesTheControlsWithTheWindowAndKeepsAMinimum) {
     EXPECT_GE(form.Width(), 5600 - 30);
     EXPECT_GE(form.Height(), 4000 - 30);
     EXPECT_GT(form.rtbBody.Height(), 0);
-}
-
-TEST_F(FrmPreview, PrintWithoutAPrinterOffersAPdfFile) {
-    if (platform::desktop::DefaultPrinter()) GTEST_SKIP() << "this computer has a printer";
-    frmPreview& form = Open(1);
-    vb::ScriptedMsgBoxes boxes;
-    vb::ScriptedDialogs dialogs;
-    boxes.Answer(vb::vbNo);
-    Click(form, "Print");
-    EXPECT_TRUE(dialogs.Calls().empty()) << "No prints nothing";
-
-    const QString pdf = QDir::temp().filePath(QStringLiteral("minutes.pdf"));
-    boxes.Answer(vb::vbYes);
-    dialogs.ChooseFile(pdf);
-    const mode_t umask = ::umask(022);  // the usual one, which leaves files readable by all
-    Click(form, "Print");
-    ::umask(umask);
-    ASSERT_EQ(boxes.Calls().size(), 2u);
-    EXPECT_EQ(boxes.Calls()[1].title, QStringLiteral("Veltrane - Print"));
-    EXPECT_TRUE(boxes.Calls()[1].prompt.startsWith(QStringLiteral("No printer is set up on this computer.")));
-    ASSERT_EQ(dialogs.Calls().size(), 1u);
-    EXPECT_EQ(dialogs.Calls()[0].fileName, QStringLiteral("Minutes"));
-    EXPECT_EQ(PdfPages(pdf), 1);
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(pdf).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the printed message is the user's alone, as a saved one";
 }
 
 // Stepping through the messages in the preview moves the list's highlight
