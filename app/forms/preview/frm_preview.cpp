@@ -360,13 +360,7 @@ void frmPreview::PrintEnded(forms::MessagePrint::Outcome outcome, int pages) {
     });
     using Outcome = forms::MessagePrint::Outcome;
     if (outcome == Outcome::TooLong)
-        vb::MsgBox(QStringLiteral("This message is not printed: it would take %1 pages, and %2 prints "
-                                  "no more than %3 pages of a message.\r\n\r\n"
-                                  "Save keeps the whole message, to print it with another program.")
-                       .arg(pages)
-                       .arg(modGeneral::gAppName)
-                       .arg(forms::MessagePrint::kMaxPages),
-                   vb::vbExclamation, Title(" - Print"));
+        vb::MsgBox(forms::MessagePrint::TooLongPrompt(pages), vb::vbExclamation, Title(" - Print"));
     if (outcome == Outcome::Failed)
         vb::MsgBox(QStringLiteral("The message could not be printed."), vb::vbExclamation,
                    Title(" - Print Failed"));

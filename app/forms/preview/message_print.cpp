@@ -2,6 +2,8 @@
 
 #include <QDeadlineTimer>
 
+#include "app/general/check_status.h"
+
 namespace forms {
 namespace {
 
@@ -17,6 +19,16 @@ int Step(const platform::desktop::ParagraphSource& copy) {
 }
 
 }  // namespace
+
+QString MessagePrint::TooLongPrompt(int pages) {
+    return QStringLiteral(
+               "This message is not printed: it would take %1 pages, and %2 prints no more than %3 pages of "
+               "a "
+               "message.\r\n\r\nSave keeps the whole message, to print it with another program.")
+        .arg(pages)
+        .arg(modGeneral::gAppName)
+        .arg(kMaxPages);
+}
 
 MessagePrint::MessagePrint(QWidget& window, std::unique_ptr<QPrinter> printer,
                            std::unique_ptr<platform::desktop::ParagraphSource> copy, const QFont& font,

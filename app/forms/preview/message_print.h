@@ -27,6 +27,9 @@ public:
     // How it ended and the pages the message takes (0 when not counted).
     using Ended = std::function<void(Outcome, int pages)>;
 
+    // What the box says when a message would take pages, more than kMaxPages.
+    static QString TooLongPrompt(int pages);
+
     // Starts at once; ended runs once, from the window's loop, when it ends
     // other than by the object's going.
     MessagePrint(QWidget& window, std::unique_ptr<QPrinter> printer,
