@@ -1,7 +1,6 @@
 #include "app/forms/preview/frm_preview.h"
 
 #include <QDir>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -353,11 +352,10 @@ void frmPreview::PrintMessage() {
 }
 
 void frmPreview::PrintEnded(forms::MessagePrint::Outcome outcome, int pages) {
-    // The print goes once control is back in the loop: this runs from it.
-    QTimer::singleShot(0, this, [this] {
-        printJob_.reset();
-        EnableCommands();
-    });
+    // This runs from the print itself: it goes once control is back in the
+    // loop, whatever happens to the window meanwhile (a box below waits).
+    printJob_.release()->deleteLater();
+    EnableCommands();
     using Outcome = forms::MessagePrint::Outcome;
     if (outcome == Outcome::TooLong)
         vb::MsgBox(forms::MessagePrint::TooLongPrompt(pages), vb::vbExclamation, Title(" - Print"));

@@ -38,15 +38,15 @@ MessagePrint::MessagePrint(QWidget& window, std::unique_ptr<QPrinter> printer,
       font_(font),
       margins_(margins),
       ended_(std::move(ended)),
-      progress_(QStringLiteral("Counting the pages to print..."), QStringLiteral("Cancel"), 0, kSteps,
-                &window) {
-    progress_.setWindowTitle(title);
-    progress_.setWindowModality(Qt::NonModal);
-    progress_.setAutoClose(false);
-    progress_.setAutoReset(false);
-    progress_.setMinimumDuration(kProgressAfterMs);
-    progress_.setValue(0);
-    connect(&progress_, &QProgressDialog::canceled, this, [this] { Finish(Outcome::Cancelled, pages_); });
+      progress_(new QProgressDialog(QStringLiteral("Counting the pages to print..."),
+                                    QStringLiteral("Cancel"), 0, kSteps, &window)) {
+    progress_->setWindowTitle(title);
+    progress_->setWindowModality(Qt::NonModal);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progress_->setMinimumDuration(kProgressAfterMs);
+    progress_->setValue(0);
+    connect(progress_, &QProgressDialog::canceled, this, [this] { Finish(Outcome::Cancelled, pages_); });
     count_.emplace(*copy_, font_, *printer_, margins_, nullptr);
     slices_.setInterval(0);
     connect(&slices_, &QTimer::timeout, this, [this] { Slice(); });
@@ -54,6 +54,7 @@ MessagePrint::MessagePrint(QWidget& window, std::unique_ptr<QPrinter> printer,
 }
 
 MessagePrint::~MessagePrint() {
+    delete progress_.data();
     slices_.stop();
     print_.reset();
     job_.reset();  // cancels a job not ended
@@ -64,7 +65,7 @@ void MessagePrint::Slice() {
     if (!print_) {
         if (!count_->Fits()) return Finish(Outcome::Failed, 0);
         if (!count_->Step(deadline)) {
-            progress_.setValue(Step(*copy_) / 2);
+            if (progress_) progress_->setValue(Step(*copy_) / 2);
             return;
         }
         pages_ = count_->Pages();
@@ -77,8 +78,9 @@ void MessagePrint::Slice() {
         return;
     }
     if (!print_->Step(deadline)) {
-        progress_.setLabelText(QStringLiteral("Printing page %1 of %2...").arg(print_->Pages()).arg(pages_));
-        progress_.setValue(kSteps / 2 + Step(*copy_) / 2);
+        if (!progress_) return;
+        progress_->setLabelText(QStringLiteral("Printing page %1 of %2...").arg(print_->Pages()).arg(pages_));
+        progress_->setValue(kSteps / 2 + Step(*copy_) / 2);
         return;
     }
     // A page count below 1, a page refused or a job the printer did not take
@@ -91,7 +93,7 @@ void MessagePrint::Finish(Outcome outcome, int pages) {
     if (!ended_) return;
     slices_.stop();
     job_.reset();
-    progress_.hide();
+    if (progress_) progress_->hide();
     // Once only, and last: the owner may let this object go from it.
     const Ended ended = std::exchange(ended_, {});
     ended(outcome, pages);

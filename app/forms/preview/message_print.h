@@ -6,6 +6,7 @@
 // that takes more than a moment. What it prints is its own: the message shown
 // may change meanwhile.
 #include <QObject>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QTimer>
@@ -54,7 +55,8 @@ private:
     std::optional<platform::desktop::PrintJob> job_;
     std::optional<platform::desktop::PagedText> print_;
     int pages_ = 0;
-    QProgressDialog progress_;
+    // Shown in the window it prints for; it goes with whichever goes first.
+    QPointer<QProgressDialog> progress_;
     QTimer slices_;
 };
 

@@ -78,6 +78,7 @@ bool WaitFor(const std::function<bool()>& ready, int ms) {
     while (!ready()) {
         if (deadline.hasExpired()) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }
