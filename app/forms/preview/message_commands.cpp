@@ -19,8 +19,8 @@ const char16_t* const kTemporaryNames[] = {u"temporary.eml", u"temporary.msg"};
 
 }  // namespace
 
-void ReplyToMessage(int16_t account, int16_t msg) {
-    const modGeneral::ReplyText reply = modGeneral::ReplyToStored(account, msg);
+void ReplyToMessage(const modGeneral::StoredMessage& message) {
+    const modGeneral::ReplyText reply = modGeneral::ReplyToStored(message);
     // A line of the quoted text, where the quote had to end.
     const QString cutMark = QStringLiteral(
         ">[... the rest of the message is left out here: it is too long "
@@ -32,9 +32,9 @@ void ReplyToMessage(int16_t account, int16_t msg) {
                vb::vbExclamation, modGeneral::gAppName + QStringLiteral(" - Reply Failed"));
 }
 
-void OpenInMailClient(int16_t account, int16_t msg) {
+void OpenInMailClient(const modGeneral::StoredMessage& message) {
     const QString title = modGeneral::gAppName + QStringLiteral(" - Open Message Failed");
-    const std::optional<QByteArray> bytes = modGeneral::MessageFileBytes(account, msg);
+    const std::optional<QByteArray> bytes = modGeneral::MessageFileBytes(message);
     if (!bytes) {
         vb::MsgBox(QStringLiteral("The message could not be opened: its file changed after the check,\r\n"
                                   "so its text can no longer be read.\r\n\r\n"

@@ -597,7 +597,18 @@ protected:
 // less never), Port 110, Security SecurityNone, Authentication
 // AuthUserPass. Setting Security sets Port to its usual value (995 for
 // SecurityImplicit, else 110): set Port after Security.
-// Connect logs in, then asks STAT, LIST and UIDL. A STAT reply without a
+// The server's end of the connection ends the session at once, in any
+// state: a TCP close, and under TLS its close_notify too (the TCP
+// connection may stay open after it; nothing more can come). Inside a
+// login or a download that is 10054, while idle (Connected) 0 "No error.".
+// Connect logs in, then asks STAT, LIST and UIDL. Login and Password go out
+// as Windows-1252 bytes first; when the server refuses them (USER, PASS or
+// APOP) and their UTF-8 bytes differ, the login is tried once more with
+// UTF-8 (APOP and USER/PASS again as Authentication allows), over a new
+// connection when the server hung up after the refusal. A character that
+// Windows-1252 lacks is never sent as "?": UTF-8 is then the only try. A
+// Login or Password that neither can carry (a lone UTF-16 surrogate), or
+// that holds CR, LF or NUL, fails Connect with 380 before anything is sent. A STAT reply without a
 // message count, or a LIST (UIDL) reply that runs 1000 lines past the
 // count before it (STAT's, LIST's) or past a million lines, ends the session
 // with 30006 and an "Invalid reply: ..." text: a listing that never ends
