@@ -68,7 +68,7 @@ bool ReadFromFile(IPop3Msg& msg, modCheck::DownloadedMessage& m) {
 // The message's fields; none when its bytes are gone: a message of which
 // bytes arrived that gives none back lost its file after the download (a
 // cleaner of the temporary folder, a full disk), and a record of it would be
-// blank.
+// blank. One the server sent empty is read as it came.
 std::optional<modCheck::DownloadedMessage> ReadMessage(IPop3Msg& msg, int64_t downloadedBytes) {
     modCheck::DownloadedMessage m;
     forms::Check(msg.get_Size(&m.size));
@@ -84,7 +84,7 @@ std::optional<modCheck::DownloadedMessage> ReadMessage(IPop3Msg& msg, int64_t do
     // than it listed. A file that cannot be kept is read whole.
     if (std::max<int64_t>(downloadedBytes, m.size) < kLargeMessageBytes || !ReadFromFile(msg, m))
         m.body = forms::ReadBytes(msg, &IPop3Msg::get_Body);
-    if (m.body.isEmpty() && std::max<int64_t>(downloadedBytes, m.size) > 0) return std::nullopt;
+    if (m.body.isEmpty() && downloadedBytes > 0) return std::nullopt;
     m.plainText = forms::ReadUtf8(msg, &IPop3Msg::get_PlainText);
     m.uid = forms::ReadText(msg, &IPop3Msg::get_Uid);
     com::ComPtr<IPop3Attachments> attachments;
