@@ -1,7 +1,9 @@
 // Downloads of CqelPop3Com: RETR and TOP of one message or of a chain over
 // the messages marked for getting, streamed line by line into the message's
 // file (whole messages) or its memory data (headers).
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "component/protocol/pop3_reply.h"
 #include "component/protocol/qel_pop3_com.h"
@@ -11,6 +13,19 @@
 namespace component::protocol {
 
 using transport::LookupErrorText;
+
+namespace {
+
+// A reply may run past its message's listed size, as servers count line ends
+// and stuffing dots differently, but not without end: the idle time-out
+// never ends a reply whose lines keep coming.
+constexpr std::int64_t kDownloadRoom = std::int64_t{1} << 20;
+
+std::int64_t DownloadLimit(std::int64_t listedSize) {
+    return 2 * std::max<std::int64_t>(listedSize, 0) + kDownloadRoom;
+}
+
+}  // namespace
 
 bool CqelPop3Com::SendFetch(std::uint32_t index, std::int16_t lines) {
     char command[48];
@@ -103,7 +118,8 @@ bool CqelPop3Com::OpenMessage() {
     currentMessage = messages->Ref(fetchIndex);
     currentMessage->PrepareDownload(headersOnly);
     bytesReceived = 0;
-    expectedSize = currentMessage->SizeValue();
+    expectedSize = currentMessage->ListedSize();
+    downloadLimit = DownloadLimit(expectedSize);
     if (headersOnly) {
         messageFile = MessageFile::Memory;
         return true;
@@ -111,6 +127,14 @@ bool CqelPop3Com::OpenMessage() {
     if (!currentMessage->BeginDownload(expectedSize)) return false;
     messageFile = MessageFile::Whole;
     return true;
+}
+
+void CqelPop3Com::FailDownloadTooLong() {
+    lastErrorText = u"Message " + text::FromAnsi(std::to_string(fetchIndex + 1)) +
+                    u" is longer than its listed size of " + text::FromAnsi(std::to_string(expectedSize)) +
+                    u" bytes allows: the server sent more than " +
+                    text::FromAnsi(std::to_string(downloadLimit)) + u" bytes.";
+    FailSession(errMessageTooLong);
 }
 
 void CqelPop3Com::AbortMessage() {
@@ -153,6 +177,13 @@ bool CqelPop3Com::OnMessageData(std::string_view line) {
 
     if (!IsEndOfData(line)) {
         const std::string_view data = UnstuffDataLine(line);
+        // Also a reply that is being dropped must end.
+        const std::int64_t stored = bytesReceived + static_cast<std::int64_t>(data.size()) + 2;
+        if (stored > downloadLimit) {
+            FailDownloadTooLong();
+            return false;
+        }
+        bytesReceived = stored;
         switch (messageFile) {
             case MessageFile::Whole:
                 if (!currentMessage->AppendDownload(data)) {
@@ -172,7 +203,6 @@ bool CqelPop3Com::OnMessageData(std::string_view line) {
             case MessageFile::None:
                 break;
         }
-        bytesReceived += static_cast<std::int32_t>(data.size() + 2);
         return stillHere(RaiseProgress(bytesReceived, expectedSize));
     }
 

@@ -80,6 +80,11 @@ void CPop3Msg::FinalRelease() {
 
 void CPop3Msg::SetUid(std::string_view uid8) { Uid = text::FromAnsi(uid8); }
 
+void CPop3Msg::SetSize(std::int64_t size) {
+    listedSize = size;
+    Size = ClampToLong(size);
+}
+
 void CPop3Msg::PrepareDownload(bool headersOnly) {
     headersOnlyFlag = headersOnly;
     bytesMissing = false;
@@ -131,7 +136,7 @@ HRESULT CPop3Msg::WriteFile(std::string_view content) {
     return S_OK;
 }
 
-bool CPop3Msg::BeginDownload(std::int32_t expectedSize) {
+bool CPop3Msg::BeginDownload(std::int64_t expectedSize) {
     DropCaches();
     bodyHeld = false;
     downloading = false;

@@ -40,6 +40,11 @@ constexpr std::uint64_t kMaxListingLines = 1000000;
 
 std::uint64_t ListingBound(std::uint64_t count) { return std::min(count + kListingMargin, kMaxListingLines); }
 
+// Failures whose LastErrorText says more than the table's text.
+bool HasOwnText(std::int32_t code) {
+    return code == errInvalidLogin || code == errCommandFailed || code == errMessageTooLong;
+}
+
 // How long QUIT may take to be answered when no deletion waits on it.
 constexpr std::chrono::milliseconds kQuitWait(2000);
 
@@ -111,7 +116,7 @@ HRESULT CqelPop3Com::FailBlockingCall(bool toDisconnected) {
     const std::int32_t code = lastError;
     const std::u16string text = lastErrorText;
     HRESULT hr;
-    if ((code == errInvalidLogin || code == errCommandFailed) && !text.empty()) {
+    if (HasOwnText(code) && !text.empty()) {
         hr = SetErrorInfoText(code, text);
     } else {
         hr = ReportError(code);
@@ -146,7 +151,7 @@ void CqelPop3Com::OnConnected(std::int32_t code) {
 void CqelPop3Com::FailSession(std::int32_t code) {
     sessionFlags.Set(SessionFlag::ConnectFailed);
     lastError = code;
-    if ((code != errInvalidLogin && code != errCommandFailed) || lastErrorText.empty()) {
+    if (!HasOwnText(code) || lastErrorText.empty()) {
         lastErrorText = text::FromAnsi(LookupErrorText(code));
     }
     const std::u16string text = lastErrorText;

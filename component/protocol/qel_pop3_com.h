@@ -208,6 +208,9 @@ private:
     void AbortMessage();
     // Ends the request with 30007: the message file could not hold it.
     bool FailMessageFile(std::uint32_t gen);
+    // Ends the session with 30036: the reply ran past what the message's
+    // listed size allows.
+    void FailDownloadTooLong();
 
     // Events: each answers whether the object is still referenced.
     bool RaiseStateChange(StatesEnum oldState);
@@ -215,7 +218,8 @@ private:
     bool RaiseDisconnected(std::int32_t code, const std::u16string& text);
     bool RaiseDone(std::int32_t code, const std::u16string& text, bool headers);
     bool RaiseReceived(CPop3Msg* message, bool headers);
-    bool RaiseProgress(std::int32_t position, std::int32_t total);
+    // Positions and sizes past 32 bits are shown as the largest 32-bit value.
+    bool RaiseProgress(std::int64_t position, std::int64_t total);
     bool RaiseHostCertificate(ICertificate* cert, std::int32_t code, const std::u16string& text,
                               bool& accept);
     // The raise rule: the object holds a reference to itself while the
@@ -274,8 +278,11 @@ private:
     std::vector<std::uint32_t> acceptedDeletions;
     bool headersOnly = false;
     std::int16_t chainLines = 0;
-    std::int32_t bytesReceived = 0;
-    std::int32_t expectedSize = 0;
+    // The current download's bytes stored so far, its listed size and the
+    // most it may store.
+    std::int64_t bytesReceived = 0;
+    std::int64_t expectedSize = 0;
+    std::int64_t downloadLimit = 0;
     MessageFile messageFile = MessageFile::None;
     MsgRef currentMessage;
     // Moves on whenever a session ends: a frame that raised an event

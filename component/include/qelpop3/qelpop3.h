@@ -151,6 +151,7 @@ enum qelPop3ErrorsEnum : std::int32_t {
     errCannotAccessEncryptedPart = 30033,
     errDecryptFailed = 30034,
     errNoDate = 30035,
+    errMessageTooLong = 30036,  // a RETR or TOP reply ran past its bound (IPop3Msg)
     errSslHandshake = 60000,
 };
 
@@ -444,7 +445,12 @@ protected:
 // 0-based like Item. A download that does not reach its end (the session
 // ended inside it) leaves no bytes, whatever the size: Body is "", Save
 // fails with E_FAIL and writes nothing, a temporary file is removed and a
-// file the client named is emptied. A message file must be a regular file:
+// file the client named is emptied. Size is the size the LIST reply gave
+// (2 147 483 647 for a larger one). A reply may run past it, as servers
+// count differently, but stores at most twice the size plus 1 MiB
+// (1 048 576 bytes): past that the session ends with Disconnected 30036
+// and a LastErrorText that names the message, and Get (GetAll ...) fails
+// with 30036. A message file must be a regular file:
 // Get into a FIFO or a device fails at once with 30007; one named as the
 // source reads as missing (DecodedText 30012, Save E_FAIL), as does a
 // decoder's input (30012).
@@ -542,6 +548,8 @@ struct IqelPop3Com;
 // the connection point none. Booleans are -1 or 0; results are ignored.
 // Every method gets the component as Owner first; the connection-point
 // events (_IqelPop3ComEvents) have no Owner argument.
+// Progress: the bytes of the message stored so far and its listed size;
+// either reads 2 147 483 647 once it is larger.
 // HostCertificate: *Accept is VARIANT_TRUE when the event is raised, so a
 // client that ignores the event trusts every certificate; ErrorCode is 0
 // for a certificate that passed the check (the system's trust store, which

@@ -2,8 +2,11 @@
 // Drives a CqelPop3Com in a test: records its events as readable lines,
 // pumps the loop with a time limit, and reads back what the server heard.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -164,6 +167,27 @@ inline std::string Body(IPop3Msg* message) {
     com::Bstr body;
     message->get_Body(body.ReleaseAndGetAddressOf());
     return Narrow(body.View());
+}
+
+// The component's temporary message files under TMPDIR.
+inline int TempMessageFiles() {
+    const char* dir = std::getenv("TMPDIR");
+    std::error_code error;
+    int n = 0;
+    const std::filesystem::path root = dir != nullptr && *dir != '\0' ? dir : "/tmp";
+    for (std::filesystem::recursive_directory_iterator
+             it(root, std::filesystem::directory_options::skip_permission_denied, error),
+         end;
+         !error && it != end; it.increment(error)) {
+        n += it->path().filename().string().starts_with("POP3") && it->is_regular_file(error) ? 1 : 0;
+    }
+    return error ? -1 : n;
+}
+
+// Bytes the heap holds now, mapped blocks included.
+inline std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // Pumps the loop until `done` holds; false when the time ran out.

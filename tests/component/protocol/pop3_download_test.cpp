@@ -1,9 +1,7 @@
 // Downloads, deletion and the end of a session against scripted servers:
 // what reaches the message files, which events come in which order, and
 // that every interrupted download is reported as a failure.
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -162,18 +160,6 @@ struct BrokenDownloadCase {
     std::string text;
 };
 void PrintTo(const BrokenDownloadCase& c, std::ostream* os) { *os << c.name; }
-
-// Temporary message files in TMPDIR.
-int TempMessageFiles() {
-    const char* dir = std::getenv("TMPDIR");
-    DIR* folder = opendir(dir != nullptr && *dir != '\0' ? dir : "/tmp");
-    if (folder == nullptr) return -1;
-    int n = 0;
-    while (const dirent* entry = readdir(folder))
-        n += std::string_view(entry->d_name).starts_with("POP3") ? 1 : 0;
-    closedir(folder);
-    return n;
-}
 
 std::string NameOf(IPop3Msg* message) {
     com::Bstr name;
@@ -579,12 +565,6 @@ TEST(Download, MessagePastTheMemoryLimitIsWrittenToItsFile) {
         EXPECT_EQ(ReadWhole(NameOf(c.Message(0).Get())), big);
         EXPECT_EQ(Body(c.Message(0).Get()), big);
     }
-}
-
-// Bytes the heap holds now, mapped blocks included.
-std::size_t HeapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
 }
 
 TEST(Download, MemoryStaysFlatInTheMessageSize) {
