@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "component/mime/mapped_file.h"
 #include "component/protocol/pop3_msgs.h"
@@ -159,6 +160,11 @@ bool CPop3Msg::AppendDownload(std::string_view line) {
     return !spool.WantsFile() || MoveDownloadToFile();
 }
 
+bool CPop3Msg::AppendDownloadPiece(std::string_view piece) {
+    if (!spool.AppendPiece(piece)) return false;
+    return !spool.WantsFile() || MoveDownloadToFile();
+}
+
 bool CPop3Msg::MoveDownloadToFile() {
     const int fd = OpenTempFile();
     return fd >= 0 && spool.MoveToFile(fd);
@@ -217,10 +223,21 @@ void CPop3Msg::DropDownload() {
     if (truncate(filename8.c_str(), 0) != 0) return;
 }
 
-void CPop3Msg::AppendMemoryLine(std::string_view line) {
+bool CPop3Msg::AppendMemoryLine(std::string_view line) {
     DropCaches();
-    memoryData.AppendString(line);
-    memoryData.AppendString("\r\n");
+    // Reserved at once, so that the line never goes in without its end.
+    std::uint8_t* const at = line.size() + 2 <= transport::Buffer::kMaxReserve
+                                 ? memoryData.Reserve(static_cast<std::uint32_t>(line.size() + 2))
+                                 : nullptr;
+    if (at == nullptr) return false;
+    std::memcpy(at, line.data(), line.size());
+    std::memcpy(at + line.size(), "\r\n", 2);
+    return true;
+}
+
+bool CPop3Msg::AppendMemoryPiece(std::string_view piece) {
+    DropCaches();
+    return piece.size() <= transport::Buffer::kMaxReserve && memoryData.AppendString(piece);
 }
 
 std::optional<std::string_view> CPop3Msg::BytesInMemory() const {

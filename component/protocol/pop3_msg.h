@@ -109,6 +109,8 @@ public:
     // One line of the message without its line end; false when the file
     // lost bytes or a message outgrowing memory could not get a file.
     bool AppendDownload(std::string_view line);
+    // The next bytes of a line that has not ended yet; false as above.
+    bool AppendDownloadPiece(std::string_view piece);
     // The download reached its end: the bytes received, -1 when the file
     // lost some.
     std::int64_t FinishDownload();
@@ -117,7 +119,10 @@ public:
     // size, and its partial content goes at once. A temporary file is
     // removed and forgotten; a file the client named is emptied.
     void DropDownload();
-    void AppendMemoryLine(std::string_view line);
+    // A line (or the next bytes of a line not ended yet) of a headers
+    // download; false, with nothing appended, when the memory data is full.
+    bool AppendMemoryLine(std::string_view line);
+    bool AppendMemoryPiece(std::string_view piece);
     // Makes this object a MIME part of another message: `entity` (its
     // delimiter line, headers and body) lies in `raw` and at `fileOffset` of
     // the file `file`, which the part reads but never owns.

@@ -450,10 +450,12 @@ protected:
 // count differently, but stores at most twice the size plus 1 MiB
 // (1 048 576 bytes): past that the session ends with Disconnected 30036
 // and a LastErrorText that names the message, and Get (GetAll ...) fails
-// with 30036. A message file must be a regular file:
-// Get into a FIFO or a device fails at once with 30007; one named as the
-// source reads as missing (DecodedText 30012, Save E_FAIL), as does a
-// decoder's input (30012).
+// with 30036. A reply to TOP (GetHeaders, GetLines) is held in memory, 10
+// MiB at most: a longer one fails the request with Done 30036 (its rest is
+// read and dropped) and the session goes on. A message file must be a
+// regular file: Get into a FIFO or a device fails at once with 30007; one
+// named as the source reads as missing (DecodedText 30012, Save E_FAIL), as
+// does a decoder's input (30012).
 struct IPop3Msg : com::IDispatch {
     using base_interface = com::IDispatch;
     static constexpr com::IID iid = com::GuidLiteral("{4D3CD2C0-C8E2-4D69-B2F7-49AEAB330250}");
@@ -601,24 +603,22 @@ protected:
 };
 
 // The component object's interface. Defaults: Blocking False, Timeout 120
-// (seconds without a complete line before the session ends with 10060; 0 or
-// less never), Port 110, Security SecurityNone, Authentication
-// AuthUserPass. Setting Security sets Port to its usual value (995 for
-// SecurityImplicit, else 110): set Port after Security.
-// Connect logs in, then asks STAT, LIST and UIDL. A STAT reply without a
-// message count, or a LIST (UIDL) reply that runs 1000 lines past the
-// count before it (STAT's, LIST's) or past a million lines, ends the session
-// with 30006 and an "Invalid reply: ..." text: a listing that never ends
-// would otherwise keep it alive, each line restarting the Timeout.
-// Disconnect of an idle session (Connected) sends DELE for every message
-// marked for deletion, one at a time, then QUIT, and waits (running the
-// loop) for QUIT's reply: at most 2 s when no deletion waits on it, else up
-// to Timeout seconds (without end when Timeout is 0 or less; a Disconnect or
-// release from an event or a timer ends the wait). The server deletes
-// nothing unless it answers QUIT with +OK: only then is MarkDelete cleared,
-// on the messages whose DELE it accepted. A refused DELE ends the chain
-// (Disconnected 30011 "Failed: " + the server's text); that message and the
-// marked ones after it keep MarkDelete True. QUIT answered otherwise, or
+// (seconds without a complete line, or a piece of a long line of a message,
+// before the session ends with 10060; 0 or less never), Port 110, Security
+// SecurityNone, Authentication AuthUserPass. A line of the server's replies
+// (the greeting, a status line, a line of a listing) may hold 10 MiB
+// (10 485 760 bytes) at most: a longer one ends the session with 30006. A
+// line inside a message may be of any length (IPop3Msg). Setting Security sets Port to its usual value (995
+// for SecurityImplicit, else 110): set Port after Security. Connect logs in, then asks STAT, LIST and UIDL. A
+// STAT reply without a message count, or a LIST (UIDL) reply that runs 1000 lines past the count before it
+// (STAT's, LIST's) or past a million lines, ends the session with 30006 and an "Invalid reply: ..." text: a
+// listing that never ends would otherwise keep it alive, each line restarting the Timeout. Disconnect of an
+// idle session (Connected) sends DELE for every message marked for deletion, one at a time, then QUIT, and
+// waits (running the loop) for QUIT's reply: at most 2 s when no deletion waits on it, else up to Timeout
+// seconds (without end when Timeout is 0 or less; a Disconnect or release from an event or a timer ends the
+// wait). The server deletes nothing unless it answers QUIT with +OK: only then is MarkDelete cleared, on the
+// messages whose DELE it accepted. A refused DELE ends the chain (Disconnected 30011 "Failed: " + the
+// server's text); that message and the marked ones after it keep MarkDelete True. QUIT answered otherwise, or
 // the connection ending or the time running out before its answer, leaves
 // every message marked and ends the session with Disconnected 30011 and
 // LastError 30011 ("Failed: " + the server's text, "Invalid reply: " + its

@@ -190,6 +190,32 @@ inline std::size_t HeapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
+// How much the heap grows while it lives, sampled inside every event the
+// client receives (which it takes over).
+class HeapGrowth {
+public:
+    explicit HeapGrowth(RecordingNotify& notify) : notify_(notify), base_(HeapInUse()), peak_(base_) {
+        notify_.onEvent = [this](const std::string&) {
+            ++events_;
+            peak_ = std::max(peak_, HeapInUse());
+        };
+    }
+    ~HeapGrowth() {
+        notify_.onEvent = [](const std::string&) {};
+    }
+    HeapGrowth(const HeapGrowth&) = delete;
+    HeapGrowth& operator=(const HeapGrowth&) = delete;
+
+    std::size_t Peak() const { return peak_ - base_; }
+    int Events() const { return events_; }
+
+private:
+    RecordingNotify& notify_;
+    std::size_t base_;
+    std::size_t peak_;
+    int events_ = 0;
+};
+
 // Pumps the loop until `done` holds; false when the time ran out.
 inline bool PumpUntil(const std::function<bool()>& done,
                       std::chrono::seconds limit = std::chrono::seconds(30)) {

@@ -271,8 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
                            1,
                            10060,
                            "The current connection has timeout."},
-        BrokenDownloadCase{"LineOfTwentyMegabytes",
-                           {Send("+OK\r\n"), Fill(20 * 1024 * 1024)},
+        // The reply's status line; a line inside the message may be of any length.
+        BrokenDownloadCase{"StatusLineOfTwentyMegabytes",
+                           {Fill(20 * 1024 * 1024)},
                            120,
                            30006,
                            "Failed to execute command."}),
@@ -578,12 +579,10 @@ TEST(Download, MemoryStaysFlatInTheMessageSize) {
     c.Settings(server.port(), true);
     ASSERT_EQ(c.pop3->Connect(), com::S_OK);
     // Sampled inside every event of the download, after its last line too.
-    const std::size_t base = HeapInUse();
-    std::size_t peak = base;
-    c.notify->onEvent = [&](const std::string&) { peak = std::max(peak, HeapInUse()); };
+    const HeapGrowth heap(*c.notify);
     ASSERT_EQ(c.Message(0)->Get(), com::S_OK);
-    EXPECT_GT(c.notify->events.size(), 0u);
-    EXPECT_LT(peak - base, size / 8);
+    EXPECT_GT(heap.Events(), 0);
+    EXPECT_LT(heap.Peak(), size / 8);
     struct stat info {};
     ASSERT_EQ(stat(NameOf(c.Message(0).Get()).c_str(), &info), 0);
     EXPECT_EQ(static_cast<std::size_t>(info.st_size), big.size());

@@ -1,5 +1,6 @@
-// Downloads at the edges of size: a reply bounded by its message's listed
-// size, and sizes past 32 bits shown within them.
+// Downloads at the edges of size: lines of any length inside a message, a
+// reply bounded by its message's listed size, and sizes past 32 bits shown
+// within them.
 #include <gtest/gtest.h>
 
 #include "component/protocol/out_params.h"
@@ -129,18 +130,12 @@ TEST(DownloadBound, MemoryStaysFlatWhileAReplyRunsToTheBound) {
     Client c;
     c.Settings(server.port(), true);
     ASSERT_EQ(c.pop3->Connect(), com::S_OK);
-    const std::size_t base = HeapInUse();
-    std::size_t peak = base;
-    int progress = 0;
-    c.notify->onEvent = [&](const std::string& e) {
-        if (e.starts_with("Progress") && ++progress % 64 != 0) return;
-        peak = std::max(peak, HeapInUse());
-    };
+    const HeapGrowth heap(*c.notify);
     EXPECT_EQ(c.Message(0)->Get(), com::CtlError(30036));
     // Thousands of lines arrived before the bound: the samples were taken
     // along the whole reply.
-    EXPECT_GT(progress, 16000);
-    EXPECT_LT(peak - base, std::size_t{4} << 20);
+    EXPECT_GT(heap.Events(), 16000);
+    EXPECT_LT(heap.Peak(), std::size_t{4} << 20);
 }
 
 // Size and Progress are 32-bit: a size past them reads as the largest
@@ -169,6 +164,138 @@ TEST(DownloadBound, SizesPastThirtyTwoBitsAreShownAsTheLargestValue) {
         // The message ended short of its size: the bar is taken to its end.
         EXPECT_EQ(c.notify->events.end()[-4], "Progress " + shown + " " + shown);
         EXPECT_EQ(Body(c.Message(0).Get()), kPlain);
+    }
+}
+
+constexpr std::size_t kReplyCap = std::size_t{10} << 20;  // what a status line may hold
+
+struct LongLineCase {
+    const char* name;
+    std::string message;  // the first of two; RetrReply stuffs its dots
+    bool headers;         // TOP instead of RETR
+    std::string stored;   // what the first message holds afterwards
+};
+void PrintTo(const LongLineCase& c, std::ostream* os) { *os << c.name; }
+
+class LongLine : public testing::TestWithParam<LongLineCase> {};
+
+// A line inside a message is the message's bytes whatever its length: it is
+// kept byte for byte (a whole message's written to its file as it comes, so
+// memory stays flat), and the session goes on to the next message.
+TEST_P(LongLine, IsKeptWholeAndTheSessionGoesOn) {
+    const LongLineCase& p = GetParam();
+    Script s = LoginAndList({p.message, kPlain});
+    AppendRetr(s, p.message);
+    AppendRetr(s, kPlain);
+    FakePop3Server server({s});
+    Client c;
+    c.Settings(server.port(), true);
+    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    {
+        const HeapGrowth heap(*c.notify);
+        ASSERT_EQ(p.headers ? c.Messages()->GetAllHeaders() : c.Messages()->GetAll(), com::S_OK);
+        if (!p.headers) {
+            EXPECT_LT(heap.Peak(), std::size_t{4} << 20);
+        }
+    }
+    EXPECT_EQ(c.notify->Count("Received"), 2);
+    EXPECT_TRUE(Body(c.Message(0).Get()) == p.stored) << "the message's bytes differ";
+    EXPECT_EQ(Body(c.Message(1).Get()), p.headers ? kPlain + "\r\n" : kPlain);
+    EXPECT_EQ(c.pop3->Disconnect(), com::S_OK);
+    EXPECT_EQ(server.transcript(0).back(), "QUIT");
+}
+
+const std::string kPastTheCap = "Subject: long\r\n\r\n" + std::string(kReplyCap + 1, 'x') + "\r\nend\r\n";
+const std::string kDottedPastTheCap = "Subject: dots\r\n\r\n." + std::string(kReplyCap, 'x') + "\r\n";
+// Carriage returns run across where the line is cut into pieces; the last
+// one stays in the line, the line end being the CR LF after it.
+const std::string kCarriageReturns =
+    "Subject: cr\r\n\r\n" + std::string(200000, 'y') + std::string(70000, '\r') + "\r\nend\r\n";
+const std::string kLongHeader =
+    "X-Long: " + std::string(std::size_t{2} << 20, 'h') + "\r\nSubject: top\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongLine,
+    testing::Values(LongLineCase{"BodyLinePastTheReplyCap", kPastTheCap, false, kPastTheCap},
+                    LongLineCase{"StuffedLinePastTheReplyCap", kDottedPastTheCap, false, kDottedPastTheCap},
+                    LongLineCase{"LineEndingInCarriageReturns", kCarriageReturns, false, kCarriageReturns},
+                    LongLineCase{"HeaderLineOfTwoMebibytesInTop", kLongHeader, true, kLongHeader + "\r\n"}),
+    [](const auto& info) { return info.param.name; });
+
+// The 10 MiB cap stays for the lines the session reads as replies.
+TEST(LongLine, StatusLinesAndListingsKeepTheReplyCap) {
+    struct Case {
+        const char* name;
+        Script script;
+        bool listing;          // the line is in the listing: Connect fails
+        std::int32_t outcome;  // 0: the message arrives
+    };
+    const std::string underTheCap = "+OK " + std::string(kReplyCap - (64 << 10), 'o') + "\r\n";
+    Script list = LoginAndReplies("1 24", "1 " + std::string(kReplyCap + 1, '9') + "\r\n", "1 u1\r\n");
+    for (const Case& k : {
+             Case{"RetrStatusLineUnderTheCap",
+                  {Send(underTheCap +
+                        RetrReply(kPlain).substr(std::string("+OK message follows\r\n").size()))},
+                  false,
+                  0},
+             Case{"RetrStatusLinePastTheCap", {Fill(kReplyCap + 1)}, false, 30006},
+             Case{"ListLinePastTheCap", list, true, 30006},
+         }) {
+        SCOPED_TRACE(k.name);
+        Script s = k.listing ? k.script : LoginAndList({kPlain});
+        if (!k.listing) {
+            s.push_back(Receive());
+            s.insert(s.end(), k.script.begin(), k.script.end());
+        }
+        FakePop3Server server({s});
+        Client c;
+        c.Settings(server.port(), true);
+        const com::HRESULT connected = c.pop3->Connect();
+        if (k.listing) {
+            EXPECT_EQ(connected, com::CtlError(static_cast<std::uint16_t>(k.outcome)));
+            continue;
+        }
+        ASSERT_EQ(connected, com::S_OK);
+        const com::HRESULT hr = c.Message(0)->Get();
+        if (k.outcome == 0) {
+            EXPECT_EQ(hr, com::S_OK);
+            EXPECT_EQ(Body(c.Message(0).Get()), kPlain);
+            continue;
+        }
+        EXPECT_EQ(hr, com::CtlError(static_cast<std::uint16_t>(k.outcome)));
+        EXPECT_EQ(c.notify->events.back(), "Disconnected 30006 Failed to execute command.");
+    }
+}
+
+// A reply to TOP is held in memory, at most 10 MiB: a longer one fails the
+// request with 30036, and the session goes on.
+TEST(LongLine, TopReplyPastTheMemoryFailsTheRequestOnly) {
+    const std::string big = "Subject: big\r\n\r\n" + std::string(kReplyCap, 'b') + "\r\n";
+    for (const bool blocking : {true, false}) {
+        SCOPED_TRACE(blocking ? "blocking" : "non-blocking");
+        Script s = LoginAndList({big, kPlain});
+        AppendRetr(s, big);
+        AppendRetr(s, kPlain);
+        FakePop3Server server({s});
+        Client c;
+        c.Settings(server.port(), true);
+        ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+        c.pop3->put_Blocking(com::ToVariantBool(blocking));
+        const com::HRESULT hr = c.Message(0)->GetLines(-1);
+        const std::string text =
+            "Message 1: the reply to TOP holds more than the 10485760 bytes a download into memory may take.";
+        if (blocking) {
+            EXPECT_EQ(hr, com::CtlError(30036));
+            EXPECT_EQ(ErrorDescription(), text);
+        } else {
+            ASSERT_TRUE(PumpUntil([&] { return c.notify->Count("Done") > 0; }));
+        }
+        EXPECT_EQ(c.notify->events.back(), "Done 30036 " + text + " -1");
+        EXPECT_EQ(c.LastErrorText(), text);
+        EXPECT_EQ(Body(c.Message(0).Get()), "");
+        c.pop3->put_Blocking(com::VARIANT_TRUE);
+        EXPECT_EQ(c.Message(1)->Get(), com::S_OK);
+        EXPECT_EQ(Body(c.Message(1).Get()), kPlain);
     }
 }
 
