@@ -29,10 +29,7 @@ ReportedAccounts RuleReportAccounts(const std::vector<int16_t>& checked) {
 }
 
 int16_t ReportedAccountIndex(const ReportedAccount& account) {
-    using namespace modAccounts;
-    for (int i = 1; i <= gAccountCount; ++i)
-        if (gAccounts[i].Id == account.id) return i;
-    return 0;
+    return modAccounts::AccountNumberOf(account.id);
 }
 
 bool RuleReportWanted(const ReportedAccounts& accounts) {
