@@ -136,11 +136,10 @@ std::u16string CqelPop3Com::MessageName() const {
 }
 
 void CqelPop3Com::FailDownloadTooLong() {
-    lastErrorText = MessageName() + u" is longer than its listed size of " +
-                    text::FromAnsi(std::to_string(expectedSize)) +
-                    u" bytes allows: the server sent more than " +
-                    text::FromAnsi(std::to_string(downloadLimit)) + u" bytes.";
-    FailSession(errMessageTooLong);
+    FailSession(errMessageTooLong, MessageName() + u" is longer than its listed size of " +
+                                       text::FromAnsi(std::to_string(expectedSize)) +
+                                       u" bytes allows: the server sent more than " +
+                                       text::FromAnsi(std::to_string(downloadLimit)) + u" bytes.");
 }
 
 void CqelPop3Com::AbortMessage() {

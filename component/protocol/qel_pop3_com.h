@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "component/protocol/login_bytes.h"
 #include "component/protocol/pop3_msg.h"
 #include "component/protocol/pop3_msgs.h"
 #include "component/transport/command_line_socket.h"
@@ -159,6 +161,12 @@ private:
         return SetState(newState) && gen == generation;
     }
     void FailSession(std::int32_t code);
+    // Fails the session with a text of its own (not the table's).
+    void FailSession(std::int32_t code, const std::u16string& text);
+    // Opens a connection to Hostname and Port for the session: 0 once it
+    // is on its way, the error code when it fails at once, -1 when a
+    // client handler ended the session or released the object.
+    std::int32_t OpenConnection();
     HRESULT FailBlockingCall(bool toDisconnected);
     void EndSession();
     // Ends the session, goes to Disconnected and raises Disconnected; false
@@ -183,14 +191,20 @@ private:
     bool SendLine(std::string_view command);
     void RunLoginStep(std::string_view line);
     void SendLogin();
+    // The server refused the login (its USER when `userRefused`): the next
+    // try goes out when there is one whose bytes differ where it matters;
+    // false when none is left.
+    bool TryNextLogin(bool userRefused);
+    // The server hung up on the next try: it goes on over a new connection.
+    void ReconnectForNextLogin();
     // Loads the client certificate, then starts the handshake; false when
     // the session ended on the way.
     bool BeginTls(bool implicit);
     HRESULT LoadClientCertificate();
     void OnStatReply(std::string_view line);
-    // Counts a line of the LIST or UIDL reply; false (the session failed)
-    // when the reply runs past its bound.
-    bool TakeListingLine();
+    // Counts a line of the LIST or UIDL reply (not its status line); false
+    // (the session failed) when the reply runs past its bound.
+    bool TakeListingLine(std::string_view line);
     void OnListLine(std::string_view line);
     void OnUidlLine(std::string_view line);
     void OnDeleReply(std::string_view line);
@@ -270,8 +284,16 @@ private:
 
     // Session.
     std::unique_ptr<transport::CCommandLineSocket> socket;
-    std::string sessionLogin;
-    std::string sessionPassword;
+    // The bytes of the login's current try, and of the one after it when
+    // the server refuses these (UTF-8 after Windows-1252).
+    LoginBytes loginBytes;
+    std::optional<LoginBytes> nextLoginTry;
+    // The next try went out on the connection that refused the first and
+    // no reply came yet: a close now is the server hanging up after the
+    // refusal, and the try goes on over a new connection.
+    bool loginTryUnanswered = false;
+    // The greeting's APOP timestamp, for a try on the same connection.
+    std::string greetingTimestamp;
     LoginStep loginStep = LoginStep::Greeting;
     std::string apopTimestamp;
     bool apopAllowed = true;

@@ -151,7 +151,7 @@ enum qelPop3ErrorsEnum : std::int32_t {
     errCannotAccessEncryptedPart = 30033,
     errDecryptFailed = 30034,
     errNoDate = 30035,
-    errMessageTooLong = 30036,  // a RETR or TOP reply ran past its bound (IPop3Msg)
+    errMessageTooLong = 30036,  // a RETR or TOP reply ran past what it may take (IPop3Msg)
     errSslHandshake = 60000,
 };
 
@@ -605,20 +605,34 @@ protected:
 // The component object's interface. Defaults: Blocking False, Timeout 120
 // (seconds without a complete line, or a piece of a long line of a message,
 // before the session ends with 10060; 0 or less never), Port 110, Security
-// SecurityNone, Authentication AuthUserPass. A line of the server's replies
-// (the greeting, a status line, a line of a listing) may hold 10 MiB
-// (10 485 760 bytes) at most: a longer one ends the session with 30006. A
-// line inside a message may be of any length (IPop3Msg). Setting Security sets Port to its usual value (995
-// for SecurityImplicit, else 110): set Port after Security. Connect logs in, then asks STAT, LIST and UIDL. A
-// STAT reply without a message count, or a LIST (UIDL) reply that runs 1000 lines past the count before it
-// (STAT's, LIST's) or past a million lines, ends the session with 30006 and an "Invalid reply: ..." text: a
-// listing that never ends would otherwise keep it alive, each line restarting the Timeout. Disconnect of an
-// idle session (Connected) sends DELE for every message marked for deletion, one at a time, then QUIT, and
-// waits (running the loop) for QUIT's reply: at most 2 s when no deletion waits on it, else up to Timeout
-// seconds (without end when Timeout is 0 or less; a Disconnect or release from an event or a timer ends the
-// wait). The server deletes nothing unless it answers QUIT with +OK: only then is MarkDelete cleared, on the
-// messages whose DELE it accepted. A refused DELE ends the chain (Disconnected 30011 "Failed: " + the
-// server's text); that message and the marked ones after it keep MarkDelete True. QUIT answered otherwise, or
+// SecurityNone, Authentication AuthUserPass. Setting Security sets Port to
+// its usual value (995 for SecurityImplicit, else 110): set Port after
+// Security. A line of the server's replies (the greeting, a status line, a
+// line of a listing) may hold 10 MiB (10 485 760 bytes) at most: a longer
+// one ends the session with 30006. A line inside a message may be of any
+// length (IPop3Msg).
+// Connect logs in, then asks STAT, LIST and UIDL. Login and Password go out
+// as Windows-1252 bytes first; when the server refuses them (USER, PASS or
+// APOP) and their UTF-8 bytes differ, the login is tried once more with
+// UTF-8 (APOP and USER/PASS again as Authentication allows), over a new
+// connection when the server hung up after the refusal. A character that
+// Windows-1252 lacks is never sent as "?": UTF-8 is then the only try. A
+// Login or Password that neither can carry (a lone UTF-16 surrogate), or
+// that holds CR, LF or NUL, fails Connect with 380 before anything is sent.
+// A STAT reply without a message count, or a LIST (UIDL) reply that runs
+// 1000 lines past the count before it (STAT's, LIST's) or past a million
+// lines, ends the session with 30006 and an "Invalid reply: ..." text: a
+// listing that never ends would otherwise keep it alive, each line
+// restarting the Timeout.
+// Disconnect of an idle session (Connected) sends DELE for every message
+// marked for deletion, one at a time, then QUIT, and waits (running the
+// loop) for QUIT's reply: at most 2 s when no deletion waits on it, else up
+// to Timeout seconds (without end when Timeout is 0 or less; a Disconnect or
+// release from an event or a timer ends the wait). The server deletes
+// nothing unless it answers QUIT with +OK: only then is MarkDelete cleared,
+// on the messages whose DELE it accepted. A refused DELE ends the chain
+// (Disconnected 30011 "Failed: " + the server's text); that message and the
+// marked ones after it keep MarkDelete True. QUIT answered otherwise, or
 // the connection ending or the time running out before its answer, leaves
 // every message marked and ends the session with Disconnected 30011 and
 // LastError 30011 ("Failed: " + the server's text, "Invalid reply: " + its

@@ -229,4 +229,18 @@ inline bool PumpUntil(const std::function<bool()>& done,
     return true;
 }
 
+// Connects in either mode and checks the outcome against `code` (0: logged
+// in): a blocking call's result, or a non-blocking call's S_OK and then its
+// Connected or Disconnected event.
+inline void ExpectConnectOutcome(Client& c, bool blocking, std::int32_t code) {
+    const com::HRESULT hr = c.pop3->Connect();
+    if (blocking) {
+        EXPECT_EQ(hr, code == 0 ? com::S_OK : com::CtlError(static_cast<std::uint16_t>(code)));
+        return;
+    }
+    EXPECT_EQ(hr, com::S_OK);
+    EXPECT_TRUE(
+        PumpUntil([&] { return c.notify->Count("Connected") + c.notify->Count("Disconnected") > 0; }));
+}
+
 }  // namespace harness

@@ -34,14 +34,7 @@ TEST_P(TlsFailures, EndWithTheirCode) {
         c.pop3->put_Security(p.security);
         c.Settings(server.port(), blocking);
         c.pop3->put_Timeout(1);
-        const com::HRESULT hr = c.pop3->Connect();
-        if (blocking) {
-            EXPECT_EQ(hr, p.code == 0 ? com::S_OK : com::CtlError(static_cast<std::uint16_t>(p.code)));
-        } else {
-            EXPECT_EQ(hr, com::S_OK);
-            EXPECT_TRUE(PumpUntil(
-                [&] { return c.notify->Count("Connected") + c.notify->Count("Disconnected") > 0; }));
-        }
+        ExpectConnectOutcome(c, blocking, p.code);
         EXPECT_EQ(c.LastError(), p.code) << c.LastErrorText();
         if (p.code != 0) {
             EXPECT_EQ(c.notify->Count("Disconnected " + std::to_string(p.code) + " "), 1);
