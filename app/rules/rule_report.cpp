@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/accounts/account_table.h"
+#include "app/common/line_break.h"
 #include "app/general/message_store.h"
 #include "app/rules/rule_set.h"
 
@@ -115,9 +116,8 @@ QString LeftOnServerLine(LeftOnServer why, const QString& account, int count) {
 }
 
 QString LeftOnServerPrompt(const QStringList& lines) {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Delete Now left these messages on the server:") + crlf + crlf + lines.join(crlf) +
-           crlf;
+    return QStringLiteral("Delete Now left these messages on the server:") + kCrLf + kCrLf +
+           lines.join(kCrLf) + kCrLf;
 }
 
 bool RuleReportCountdown::Tick() {
