@@ -59,6 +59,7 @@ int CCommandLineSocket::Receive(void* buffer, int size) {
         if (result.status != TlsConnection::Io::Ok) break;
         got += result.bytes;
     }
+    if (result.status == TlsConnection::Io::Closed) tlsClosedByPeer = true;
     if (got > 0) {
         // Bytes OpenSSL holds already are not shown by the descriptor, and
         // neither is a failed record behind the data: OpenSSL repeats the
@@ -246,7 +247,15 @@ void CCommandLineSocket::OnReceive(int /*error*/) {
             return;
         }
     }
+    const auto alive = Alive();
     DeliverLines();
+    // The server ended its TLS stream (close_notify): that is the end of the
+    // connection, as a TCP close is, even while the TCP connection stays open
+    // and no FD_CLOSE will come.
+    if (alive && tlsClosedByPeer) {
+        Close();
+        owner.OnClosed(platform::net::kSocketOk);
+    }
 }
 
 void CCommandLineSocket::DeliverLines() {

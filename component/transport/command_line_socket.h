@@ -142,6 +142,8 @@ private:
     std::unique_ptr<TlsConnection> tls;
     TlsState tlsState = TlsPlain;
     bool implicitTls = false;
+    // The server's close_notify arrived: nothing more comes.
+    bool tlsClosedByPeer = false;
     // While the owner decides about the server's certificate: a modal
     // dialog there must not step the handshake again.
     bool checkingCertificate = false;

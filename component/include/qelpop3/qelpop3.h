@@ -611,6 +611,10 @@ protected:
 // line of a listing) may hold 10 MiB (10 485 760 bytes) at most: a longer
 // one ends the session with 30006. A line inside a message may be of any
 // length (IPop3Msg).
+// The server's end of the connection ends the session at once, in any
+// state: a TCP close, and under TLS its close_notify too (the TCP
+// connection may stay open after it; nothing more can come). Inside a
+// login or a download that is 10054, while idle (Connected) 0 "No error.".
 // Connect logs in, then asks STAT, LIST and UIDL. Login and Password go out
 // as Windows-1252 bytes first; when the server refuses them (USER, PASS or
 // APOP) and their UTF-8 bytes differ, the login is tried once more with
