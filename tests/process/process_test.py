@@ -12,9 +12,9 @@ import time
 
 from pathlib import Path
 
-from desktop_user import (DEADLINE, Failure, Mailbox, Profile, Program, check, first_use_ok, key, main_window,
-                          open_tray_menu, tray_icon, type_text, visible_windows, wait_for, wait_no_window,
-                          wait_window, window_manager_caught_up, windows_named)
+from desktop_user import (DEADLINE, Failure, Mailbox, Profile, Program, SlowServer, check, first_use_ok, key,
+                          main_window, open_tray_menu, tray_icon, type_text, visible_windows, wait_for,
+                          wait_no_window, wait_window, window_manager_caught_up, windows_named)
 
 OPTIONS = "Settings\\Options"
 LATER_START = {"Settings": {"FirstUse": "1"}}
@@ -526,6 +526,53 @@ def case_handler_fails(profile):
         # The program still answers its user.
         window.click_at(window.page_button("Quit"))
         ends_cleanly(program, profile)
+
+
+def checks_the_slow_server_at_start(profile, server, at_start="1"):
+    profile.write_settings({"Settings": {"FirstUse": "1", "AcntNum": "1", "AcntName1": "Slow",
+                                         "AcntServer1": "127.0.0.1", "AcntPort1": str(server.port),
+                                         "AcntLoginID1": "user", "AcntPassword1": "secret"},
+                            OPTIONS: {"EmailCheckStartUp": at_start}})
+
+
+def run_folders(tmp):
+    """the mail component's folders of runs, and the message files in each."""
+    return {folder: sorted(folder.glob("POP3*")) for folder in tmp.glob("qelpop3-*")}
+
+
+def case_killed_check_leaves_nothing_behind(profile):
+    server = SlowServer()
+    try:
+        checks_the_slow_server_at_start(profile, server)
+        with Program(profile) as killed:
+            main_window()
+            folders = wait_for(lambda: {d: f for d, f in run_folders(profile.tmp).items() if f}, DEADLINE,
+                               "the check writes the message it receives")
+            killed.kill()
+        (left, files), = folders.items()
+        check(all(f.exists() for f in files), "a killed run leaves its files behind")
+        # Another instance (another session's runtime folder, the same
+        # temporary folder) is inside a check when the killed one starts again.
+        other = Profile(profile.root / "other")
+        other.tmp = profile.tmp
+        checks_the_slow_server_at_start(other, server)
+        with Program(other) as running:
+            live = wait_for(lambda: {d: f for d, f in run_folders(profile.tmp).items() if f and d != left}, DEADLINE,
+                            "the other instance writes the message it receives")
+            checks_the_slow_server_at_start(profile, server, at_start="0")
+            with Program(profile) as again:
+                wait_for(lambda: len(visible_windows("^Veltrane$")) == 2, DEADLINE, "the start shows the window")
+                wait_for(lambda: not left.exists(), DEADLINE, "the killed run's files are removed at the next start")
+                check(all(f.exists() for files in live.values() for f in files),
+                      "the running instance's files are left alone")
+                again.signal(signal.SIGTERM)
+                check(again.wait_exit(DEADLINE) == 0, "the start again ends cleanly")
+            running.signal(signal.SIGTERM)
+            status = running.wait_exit(DEADLINE)
+            check(status == 0, f"the other instance ends cleanly, status {status}: {running.output()}")
+        check(profile.leftovers() == [], f"left behind: {profile.leftovers()}")
+    finally:
+        server.close()
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
