@@ -50,13 +50,14 @@
 // messages and a reply line (the greeting, a status line, a line of a
 // listing) of at most 10 MiB (see IqelPop3Com); a download of at most twice
 // its listed size plus 1 MiB, and a TOP reply of at most 10 MiB (see
-// IPop3Msg). Reading a message: at most 9 999 MIME parts, multiparts nested at most 64
-// deep and 32 767 fields per header block; what lies past these is left
-// out and the message's LimitsReached says which (Pop3MsgLimitsEnum). A
-// multipart boundary longer than 1 021 characters (the MIME standard allows
-// 70) is no boundary: the message reads as one part. An RFC 2231 parameter
-// joins its pieces 0 to 63; a Received record reads comments nested at most
-// 8 deep, deeper ones being left out of its fields.
+// IPop3Msg). Reading a message: at most 9 999 MIME parts, multiparts nested
+// at most 64 deep and 32 767 fields per header block; what lies past these
+// is left out and the message's LimitsReached says which
+// (Pop3MsgLimitsEnum). A multipart boundary longer than 1 021 characters
+// (the MIME standard allows 70) is no boundary: the message reads as one
+// part. An RFC 2231 parameter joins its pieces 0 to 63; a Received record
+// reads comments nested at most 8 deep, deeper ones being left out of its
+// fields.
 #include <cstdint>
 
 #include "platform/com/dispatch.h"
