@@ -157,6 +157,12 @@ class Window:
         stays above every window)."""
         return root_windows("_NET_ACTIVE_WINDOW") == [int(self.id)]
 
+    def above(self, other):
+        """stacked above other by the window manager."""
+        order = root_windows("_NET_CLIENT_LIST_STACKING")
+        return int(self.id) in order and int(other.id) in order and \
+            order.index(int(self.id)) > order.index(int(other.id))
+
     def report_state_late(self):
         """a window manager's word on the window's state reaching it after
         the window was withdrawn: a _NET_WM_STATE without the hidden state."""

@@ -146,14 +146,13 @@ void TrayCommands::mnuTrayShow_Click() {
     status_.ShowProgram();
     window_.SetWindowState(vb::vbNormal);
     window_.Show();
-    // In front once shown: a window not on the screen cannot come forward.
     window_.SetForeground();
-    // The child windows come back in front of the window they belong to: a
-    // window manager may map a window shown later beneath the active one.
-    forms::ForEachShownChild([](vb::Form& child) {
-        child.Show();
-        child.SetForeground();
-    });
+    forms::ForEachShownChild([](vb::Form& child) { child.Show(); });
+    // The child windows come back in front of the window they belong to. Only
+    // once it is on the screen: a window being mapped (the first time, or out
+    // of the tray) takes its own activation then, in front of whatever was
+    // brought forward before.
+    window_.WhenOnScreen([] { forms::ForEachShownChild([](vb::Form& child) { child.SetForeground(); }); });
 }
 
 void TrayCommands::mnuTrayNewMessage_Click() {
