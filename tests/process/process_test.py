@@ -204,6 +204,67 @@ def case_minimise_to_the_tray_and_back(profile):
         ends_cleanly(program, profile)
 
 
+DELETE_QUESTION = "^Delete Account - Proceed With Caution$"
+
+
+def ask_to_delete_the_account(window, profile):
+    """a new account on the Accounts page, and its Delete Account question open."""
+    add_account(window, profile)
+    window.click_at(window.accounts_bar_button("AcntDelete"))
+    return wait_window(DELETE_QUESTION)
+
+
+def in_the_taskbar_with(window, box):
+    try:
+        wait_for(lambda: window.wm_state() == "Iconic" and window.listed() and not box.viewable(), DEADLINE,
+                 "the window stays minimised in the window manager's list, its question with it")
+    except Failure as failure:
+        raise Failure(f"{failure} (WM_STATE {window.wm_state()}, listed {window.listed()}, "
+                      f"question viewable {box.viewable()})") from None
+
+
+def back_with_the_box_in_front(window, box, place):
+    """the window back where it was (the window manager animates the way
+    there), its question in front of it and active."""
+    try:
+        wait_for(lambda: window.viewable() and window.wm_state() == "Normal" and window.client() == place
+                 and box.viewable() and box.in_front() and box.above(window), DEADLINE,
+                 "the window is back in its place, its question in front of it and active")
+    except Failure as failure:
+        raise Failure(f"{failure} (window viewable {window.viewable()}, WM_STATE {window.wm_state()}, at "
+                      f"{window.client()} not {place}; question viewable {box.viewable()}, active "
+                      f"{box.in_front()}, above {box.above(window)})") from None
+
+
+def case_a_question_open_at_a_minimise(profile):
+    profile.write_settings(LATER_START)
+    with Program(profile) as program:
+        window = main_window()
+        icon = wait_for(tray_icon, DEADLINE, "the tray holds the program's icon")
+        box = ask_to_delete_the_account(window, profile)
+        place = window.client()
+        for minimise in (by_request, by_title_button):
+            for restore in (by_click, by_show):
+                print(f"-- minimised by {minimise.__doc__} with the question open, back by {restore.__doc__}")
+                minimise(window)
+                in_the_taskbar_with(window, box)
+                restore(icon)
+                back_with_the_box_in_front(window, box, place)
+        print("-- the question answered once back")
+        key("y")  # &Yes
+        wait_no_window(DELETE_QUESTION)
+        wait_for(lambda: profile.setting("Settings", "AcntName1") is None, DEADLINE, "the account is deleted")
+        print("-- the tray's Quit with the question open")
+        box = ask_to_delete_the_account(window, profile)
+        by_request(window)
+        in_the_taskbar_with(window, box)
+        open_tray_menu(icon)
+        key("q")  # &Quit Application
+        ends_cleanly(program, profile)
+    check(profile.setting("Settings", "AcntName1") is not None,
+          "the question closed unanswered gave the answer that does least: the account stays")
+
+
 def case_minimised_at_start(profile):
     profile.write_settings({**LATER_START, OPTIONS: {"MinimizeStartUp": "1"}})
     with Program(profile) as program:
