@@ -2,6 +2,7 @@
     process_test.py CASE
 Runs inside tests/support/with_tray_host.sh --window-manager (a virtual
 display with a window manager and a tray host)."""
+import contextlib
 import os
 import re
 import shutil
@@ -12,9 +13,9 @@ import time
 
 from pathlib import Path
 
-from desktop_user import (DEADLINE, Failure, Mailbox, Profile, Program, check, first_use_ok, key, main_window,
-                          open_tray_menu, tray_icon, type_text, visible_windows, wait_for, wait_no_window,
-                          wait_window, window_manager_caught_up, windows_named)
+from desktop_user import (DEADLINE, Failure, Mailbox, PrivateDisplay, Profile, Program, check, first_use_ok, key,
+                          main_window, open_tray_menu, tray_icon, type_text, visible_windows, wait_for,
+                          wait_no_window, wait_window, window_manager_caught_up, windows_named)
 
 OPTIONS = "Settings\\Options"
 LATER_START = {"Settings": {"FirstUse": "1"}}
@@ -323,6 +324,52 @@ def case_session_end_with_the_tray_menu_open(profile):
         program.signal(signal.SIGTERM)
         ends_cleanly(program, profile)
         print(f"ended {time.monotonic() - signalled:.2f} s after the signal, the menu still open")
+
+
+def server_ends(display, window):
+    display.end()
+
+
+def connection_closed(display, window):
+    window.close_connection()
+
+
+def nothing_open(window, profile):
+    pass
+
+
+def window_in_the_tray(window, profile):
+    by_request(window)
+    in_the_tray(window)
+
+
+DISPLAY_ENDS = [
+    # name, on a display of the case's own, what is open, how the display ends
+    ("the server ends", True, nothing_open, server_ends),
+    ("the server ends with the Delete Account question open", True, ask_to_delete_the_account, server_ends),
+    ("xkill with the window in the tray", False, window_in_the_tray, connection_closed),
+]
+
+
+def case_the_display_ends(profile):
+    for name, private, opened, end in DISPLAY_ENDS:
+        print(f"-- {name}")
+        shutil.rmtree(profile.config / "ZKT", ignore_errors=True)
+        profile.write_settings(LATER_START)
+        # A message once opened in the mail client leaves its file behind.
+        private_temp = profile.tmp / f"veltrane-{os.getuid()}"
+        private_temp.mkdir(mode=0o700, exist_ok=True)
+        (private_temp / "temporary.eml").write_text("Subject: opened earlier\r\n\r\n")
+        with PrivateDisplay() if private else contextlib.nullcontext() as display, Program(profile) as program:
+            window = main_window()
+            opened(window, profile)
+            ended = time.monotonic()
+            end(display, window)
+            ends_cleanly(program, profile)
+            print(f"ended {time.monotonic() - ended:.2f} s after the display")
+        if opened is ask_to_delete_the_account:
+            check(profile.setting("Settings", "AcntName1") is not None, "the unanswered question deleted nothing")
+    starts_again(profile)
 
 
 def case_second_instance(profile):

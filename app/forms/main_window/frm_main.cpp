@@ -210,6 +210,11 @@ void frmMain::Form_Unload(int& Cancel) {
 
 void frmMain::EndSession() { QuitWhenIdle(); }
 
+void frmMain::EndWithoutDisplay() {
+    mQuitting = true;
+    ShutDown();
+}
+
 void frmMain::QuitWhenIdle() {
     // Whoever quits answers no box: each open modal window closes unanswered.
     vb::CloseModalWindows();

@@ -110,6 +110,9 @@ public:
     // ---- quit ----
     // The session ends (a signal or the session manager): the same quit.
     void EndSession();
+    // The display is gone: the shutdown runs at once, under whatever loop
+    // or server operation waits (nothing returns to them: the process ends).
+    void EndWithoutDisplay();
 
     // ---- mail-client button ----
     // Stores the icon of the program at path under "MailClient" & number in
