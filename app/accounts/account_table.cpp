@@ -21,6 +21,15 @@ uint64_t NewAccountId() {
     return ++last;
 }
 
+int16_t AccountNumberOf(uint64_t id, int16_t hint) {
+    if (id == 0) return 0;
+    if (hint >= 1 && hint <= gAccountCount && gAccounts.Contains(hint) && gAccounts[hint].Id == id)
+        return hint;
+    for (int16_t i = 1; i <= gAccountCount && gAccounts.Contains(i); ++i)
+        if (gAccounts[i].Id == id) return i;
+    return 0;
+}
+
 namespace {
 
 const QString kSection = QStringLiteral("Settings");

@@ -77,6 +77,10 @@ struct Account : AccountSettings {
 // Accounts 0 to gAccountCount.
 extern VbArray<Account> gAccounts;
 
+// The number of the account whose Id is id, looked for first at hint (where
+// it was last); 0 when no account 1 to gAccountCount has it.
+int16_t AccountNumberOf(uint64_t id, int16_t hint = 0);
+
 // What the account table shows in a window: the Accounts page's fields for
 // one account (DisplayAccount). With no view registered, ResetBlankAccount
 // only fills the slot.

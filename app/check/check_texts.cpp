@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "app/common/line_break.h"
 #include "app/general/check_status.h"
 
 namespace modCheck {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kBlanks15 = QString(15, QLatin1Char(' '));
 
 QString ErrorHead(const QString& account, int32_t number, const QString& text) {
@@ -108,11 +108,10 @@ QString NoIdentifierPrompt(qsizetype unnamed, bool others) {
 }
 
 QString DeleteRefusedPrompt(const QString& account, int16_t count, int32_t code, const QString& text) {
-    const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("The mail server of '") + account + QStringLiteral("' did not delete ") +
-           QString::number(count) + QStringLiteral(" of the Message(s); they are still listed.") + crlf +
-           crlf + QStringLiteral("Error Message:") + crlf + QString::number(code) + QStringLiteral(" - ") +
-           text + crlf;
+           QString::number(count) + QStringLiteral(" of the Message(s); they are still listed.") + kCrLf +
+           kCrLf + QStringLiteral("Error Message:") + kCrLf + QString::number(code) + QStringLiteral(" - ") +
+           text + kCrLf;
 }
 
 QString DeleteWhileBusyPrompt() {

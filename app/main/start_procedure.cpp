@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/common/line_break.h"
 #include "app/forms/main_window/window_slots.h"
 
 #include "app/accounts/account_table.h"
@@ -28,7 +29,8 @@ namespace start {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+// In section "Settings": 1 once the first start is over.
+const QString kFirstUse = QStringLiteral("FirstUse");
 
 const QString kDefaultsNote = QStringLiteral("Your Accounts, the Options and the name of the Rules file") +
                               kCrLf +
@@ -68,11 +70,8 @@ void FinishFirstUse(bool switchOn, bool store = true) {
     using namespace modOptions;
     const bool written = switchOn && SetRunAtStartup();
     gOpt.RunStartUp = written || (!switchOn && RunsAtStartup()) ? 1 : 0;
-    const bool saved =
-        !store ||
-        (SaveSetting(kAppKey, QStringLiteral("Settings\\Options"), QStringLiteral("RunStartUp"),
-                     QString::number(gOpt.RunStartUp)) &&
-         SaveSetting(kAppKey, QStringLiteral("Settings"), QStringLiteral("FirstUse"), QStringLiteral("1")));
+    const bool saved = !store || (WriteOptions({&gOpt.RunStartUp}) &&
+                                  SaveSetting(kAppKey, kSettingsSection, kFirstUse, QStringLiteral("1")));
     DisplayOptions();
     if (switchOn && !written)
         vb::MsgBox(QStringLiteral("The autostart entry could not be written, so ") + modGeneral::gAppName +
@@ -121,8 +120,8 @@ bool Main(platform::desktop::SingleInstance& instance, const QDateTime& now) {
     if (!instance.acquire()) return false;
     forms::UseProgramIcon();
 
-    const int16_t firstUse = StoredInteger(
-        GetSetting(kAppKey, QStringLiteral("Settings"), QStringLiteral("FirstUse"), QStringLiteral("0")), 0);
+    const int16_t firstUse =
+        StoredInteger(GetSetting(kAppKey, kSettingsSection, kFirstUse, QStringLiteral("0")), 0);
     // A settings file that could not be read lost the first-use mark with
     // everything else: that is no first use.
     const std::vector<SetAsideSettings> setAside = TakeSetAsideSettings();

@@ -9,6 +9,7 @@
 
 #include "app/common/app_settings.h"
 #include "app/common/ini_file.h"
+#include "app/common/line_break.h"
 #include "app/common/stored_number.h"
 #include "app/general/check_status.h"
 #include "app/rules/rule_description.h"
@@ -19,8 +20,6 @@
 namespace modRules {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Both rule sets and the file name, kept while a change is tried and put
 // back whole when it fails.
@@ -107,7 +106,7 @@ private:
 // for the next start. False when it could not be stored.
 bool TakeName(const QString& name) {
     if (name != gRulesFileName &&
-        !SaveSetting(kAppKey, QStringLiteral("Settings\\Options"), QStringLiteral("RulesIniFileName"), name))
+        !SaveSetting(kAppKey, kOptionsSection, QString::fromLatin1(kRulesFileNameKey), name))
         return false;
     gRulesFileName = name;
     ShowFileName();

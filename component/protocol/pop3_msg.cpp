@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "component/mime/mapped_file.h"
 #include "component/protocol/pop3_msgs.h"
@@ -80,6 +81,11 @@ void CPop3Msg::FinalRelease() {
 
 void CPop3Msg::SetUid(std::string_view uid8) { Uid = text::FromAnsi(uid8); }
 
+void CPop3Msg::SetSize(std::int64_t size) {
+    listedSize = size;
+    Size = ClampToLong(size);
+}
+
 void CPop3Msg::PrepareDownload(bool headersOnly) {
     headersOnlyFlag = headersOnly;
     bytesMissing = false;
@@ -131,7 +137,7 @@ HRESULT CPop3Msg::WriteFile(std::string_view content) {
     return S_OK;
 }
 
-bool CPop3Msg::BeginDownload(std::int32_t expectedSize) {
+bool CPop3Msg::BeginDownload(std::int64_t expectedSize) {
     DropCaches();
     bodyHeld = false;
     downloading = false;
@@ -151,6 +157,11 @@ bool CPop3Msg::BeginDownload(std::int32_t expectedSize) {
 
 bool CPop3Msg::AppendDownload(std::string_view line) {
     if (!spool.AppendLine(line)) return false;
+    return !spool.WantsFile() || MoveDownloadToFile();
+}
+
+bool CPop3Msg::AppendDownloadPiece(std::string_view piece) {
+    if (!spool.AppendPiece(piece)) return false;
     return !spool.WantsFile() || MoveDownloadToFile();
 }
 
@@ -212,10 +223,21 @@ void CPop3Msg::DropDownload() {
     if (truncate(filename8.c_str(), 0) != 0) return;
 }
 
-void CPop3Msg::AppendMemoryLine(std::string_view line) {
+bool CPop3Msg::AppendMemoryLine(std::string_view line) {
     DropCaches();
-    memoryData.AppendString(line);
-    memoryData.AppendString("\r\n");
+    // Reserved at once, so that the line never goes in without its end.
+    std::uint8_t* const at = line.size() + 2 <= transport::Buffer::kMaxReserve
+                                 ? memoryData.Reserve(static_cast<std::uint32_t>(line.size() + 2))
+                                 : nullptr;
+    if (at == nullptr) return false;
+    std::memcpy(at, line.data(), line.size());
+    std::memcpy(at + line.size(), "\r\n", 2);
+    return true;
+}
+
+bool CPop3Msg::AppendMemoryPiece(std::string_view piece) {
+    DropCaches();
+    return piece.size() <= transport::Buffer::kMaxReserve && memoryData.AppendString(piece);
 }
 
 std::optional<std::string_view> CPop3Msg::BytesInMemory() const {

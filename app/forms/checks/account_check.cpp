@@ -24,6 +24,7 @@
 #include "app/forms/main_window/window_slots.h"
 #include "app/forms/preview/attachment_names.h"
 #include "app/general/check_status.h"
+#include "app/general/message_ref.h"
 #include "app/general/message_store.h"
 #include "app/options/option_values.h"
 #include "app/rules/rule_engine.h"
@@ -187,7 +188,8 @@ bool CheckRuns::DownloadAccountMessages(int16_t a, int16_t serverCount) {
     using namespace modGeneral;
     // The old messages go before the new ones arrive: whatever happens next,
     // the account counts none of them again. Their records are freed off
-    // the window's thread.
+    // the window's thread; a window showing one keeps its own copy.
+    TellMessagesReplacing(a);
     gAccounts[a].MsgCount = 0;
     forms::FreeElsewhere(std::exchange(AccountRow(a).Messages, {}));
     if (serverCount == 0) {
@@ -256,6 +258,7 @@ void CheckRuns::CheckAccount(int16_t a) {
     // loop runs before the list is filled.
     LetLoopRun();
     list_.FillMessageList(a);
+    TellStoreChanged();
     forms::ReturnFreedMemory();
 }
 

@@ -32,8 +32,6 @@
 
 namespace {
 
-const QString kOptions = QStringLiteral("Settings\\Options");
-
 // How often a quit waiting for a server operation or a modal window looks again.
 constexpr int kQuitRetryMs = 100;
 
@@ -246,8 +244,7 @@ void frmMain::ShutDown() {
     forms::gPop3.Reset();
     tray_.RemoveTrayIcon();
     if (gOpt.RestoreColWidth == 0) layout_.SaveColumnWidths();
-    SaveSetting(kAppKey, kOptions, QStringLiteral("SortColumnLastUsed"), gOpt.SortColumnLastUsed);
-    SaveSetting(kAppKey, kOptions, QStringLiteral("SortOrder"), QString::number(gOpt.SortOrder));
+    WriteOptions({&gOpt.SortColumnLastUsed, &gOpt.SortOrder});
     vb::Forms::Unload<frmFirstUse>();
     vb::Forms::Unload<frmMessage>();
     rules_.Unload();

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/accounts/account_table.h"
+#include "app/common/line_break.h"
 #include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/pickers.h"
 
@@ -70,10 +71,9 @@ std::optional<QString> PathInForce(int16_t picker, const QString& pendingDefault
 
 void ShowPickerError(const QString& title, const QString& failed, const QString& appears,
                      const QString& rule1, const QString& rule2) {
-    const QString crlf = QStringLiteral("\r\n");
-    const QString text = failed + crlf + crlf + appears + QString(20, QLatin1Char(' ')) + crlf +
-                         QStringLiteral("do not exist or have changed location.") + crlf + crlf + rule1 +
-                         crlf + rule2 + crlf + crlf;
+    const QString text = failed + kCrLf + kCrLf + appears + QString(20, QLatin1Char(' ')) + kCrLf +
+                         QStringLiteral("do not exist or have changed location.") + kCrLf + kCrLf + rule1 +
+                         kCrLf + rule2 + kCrLf + kCrLf;
     // A failure warns.
     vb::MsgBox(text, vb::vbExclamation | vb::vbOKOnly, modGeneral::gAppName + QStringLiteral(" - ") + title);
 }

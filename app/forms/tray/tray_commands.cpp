@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/accounts/account_operations.h"
+#include "app/common/line_break.h"
 #include "app/forms/checks/check_runs.h"
 #include "app/forms/common/child_windows.h"
 #include "app/forms/common/help_topics.h"
@@ -40,16 +41,15 @@ constexpr int kNodeAbout = 6;
 
 // Why the Options page cannot come forward now.
 QString PageLockedText() {
-    const QString crLf = QStringLiteral("\r\n");
     const auto unsaved = [&](const QString& page) {
         return QStringLiteral("The Options page cannot be shown while the changes on the ") + page +
-               QStringLiteral(" page are not saved.") + crLf + crLf +
+               QStringLiteral(" page are not saved.") + kCrLf + kCrLf +
                QStringLiteral("Save or Cancel them there, then try again.");
     };
     if (modAccounts::gAccountChanged) return unsaved(QStringLiteral("Accounts"));
     if (modRules::gRulesChanged) return unsaved(QStringLiteral("Rules"));
     return QStringLiteral("The Options page cannot be shown while ") + modGeneral::gAppName +
-           QStringLiteral(" is working with a mail server.") + crLf + crLf +
+           QStringLiteral(" is working with a mail server.") + kCrLf + kCrLf +
            QStringLiteral("Try again when it has finished.");
 }
 

@@ -151,6 +151,7 @@ enum qelPop3ErrorsEnum : std::int32_t {
     errCannotAccessEncryptedPart = 30033,
     errDecryptFailed = 30034,
     errNoDate = 30035,
+    errMessageTooLong = 30036,  // a RETR or TOP reply ran past what it may take (IPop3Msg)
     errSslHandshake = 60000,
 };
 
@@ -444,10 +445,17 @@ protected:
 // 0-based like Item. A download that does not reach its end (the session
 // ended inside it) leaves no bytes, whatever the size: Body is "", Save
 // fails with E_FAIL and writes nothing, a temporary file is removed and a
-// file the client named is emptied. A message file must be a regular file:
-// Get into a FIFO or a device fails at once with 30007; one named as the
-// source reads as missing (DecodedText 30012, Save E_FAIL), as does a
-// decoder's input (30012).
+// file the client named is emptied. Size is the size the LIST reply gave
+// (2 147 483 647 for a larger one). A reply may run past it, as servers
+// count differently, but stores at most twice the size plus 1 MiB
+// (1 048 576 bytes): past that the session ends with Disconnected 30036
+// and a LastErrorText that names the message, and Get (GetAll ...) fails
+// with 30036. A reply to TOP (GetHeaders, GetLines) is held in memory, 10
+// MiB at most: a longer one fails the request with Done 30036 (its rest is
+// read and dropped) and the session goes on. A message file must be a
+// regular file: Get into a FIFO or a device fails at once with 30007; one
+// named as the source reads as missing (DecodedText 30012, Save E_FAIL), as
+// does a decoder's input (30012).
 struct IPop3Msg : com::IDispatch {
     using base_interface = com::IDispatch;
     static constexpr com::IID iid = com::GuidLiteral("{4D3CD2C0-C8E2-4D69-B2F7-49AEAB330250}");
@@ -542,6 +550,8 @@ struct IqelPop3Com;
 // the connection point none. Booleans are -1 or 0; results are ignored.
 // Every method gets the component as Owner first; the connection-point
 // events (_IqelPop3ComEvents) have no Owner argument.
+// Progress: the bytes of the message stored so far and its listed size;
+// either reads 2 147 483 647 once it is larger.
 // HostCertificate: *Accept is VARIANT_TRUE when the event is raised, so a
 // client that ignores the event trusts every certificate; ErrorCode is 0
 // for a certificate that passed the check (the system's trust store, which
@@ -593,15 +603,31 @@ protected:
 };
 
 // The component object's interface. Defaults: Blocking False, Timeout 120
-// (seconds without a complete line before the session ends with 10060; 0 or
-// less never), Port 110, Security SecurityNone, Authentication
-// AuthUserPass. Setting Security sets Port to its usual value (995 for
-// SecurityImplicit, else 110): set Port after Security.
-// Connect logs in, then asks STAT, LIST and UIDL. A STAT reply without a
-// message count, or a LIST (UIDL) reply that runs 1000 lines past the
-// count before it (STAT's, LIST's) or past a million lines, ends the session
-// with 30006 and an "Invalid reply: ..." text: a listing that never ends
-// would otherwise keep it alive, each line restarting the Timeout.
+// (seconds without a complete line, or a piece of a long line of a message,
+// before the session ends with 10060; 0 or less never), Port 110, Security
+// SecurityNone, Authentication AuthUserPass. Setting Security sets Port to
+// its usual value (995 for SecurityImplicit, else 110): set Port after
+// Security. A line of the server's replies (the greeting, a status line, a
+// line of a listing) may hold 10 MiB (10 485 760 bytes) at most: a longer
+// one ends the session with 30006. A line inside a message may be of any
+// length (IPop3Msg).
+// The server's end of the connection ends the session at once, in any
+// state: a TCP close, and under TLS its close_notify too (the TCP
+// connection may stay open after it; nothing more can come). Inside a
+// login or a download that is 10054, while idle (Connected) 0 "No error.".
+// Connect logs in, then asks STAT, LIST and UIDL. Login and Password go out
+// as Windows-1252 bytes first; when the server refuses them (USER, PASS or
+// APOP) and their UTF-8 bytes differ, the login is tried once more with
+// UTF-8 (APOP and USER/PASS again as Authentication allows), over a new
+// connection when the server hung up after the refusal. A character that
+// Windows-1252 lacks is never sent as "?": UTF-8 is then the only try. A
+// Login or Password that neither can carry (a lone UTF-16 surrogate), or
+// that holds CR, LF or NUL, fails Connect with 380 before anything is sent.
+// A STAT reply without a message count, or a LIST (UIDL) reply that runs
+// 1000 lines past the count before it (STAT's, LIST's) or past a million
+// lines, ends the session with 30006 and an "Invalid reply: ..." text: a
+// listing that never ends would otherwise keep it alive, each line
+// restarting the Timeout.
 // Disconnect of an idle session (Connected) sends DELE for every message
 // marked for deletion, one at a time, then QUIT, and waits (running the
 // loop) for QUIT's reply: at most 2 s when no deletion waits on it, else up

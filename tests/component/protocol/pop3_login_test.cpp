@@ -59,14 +59,7 @@ TEST_P(Login, EndsWithTheExpectedOutcome) {
         c.Settings(server.port(), blocking);
         c.pop3->put_Authentication(p.auth);
         c.pop3->put_Timeout(p.timeout);
-        const com::HRESULT hr = c.pop3->Connect();
-        if (blocking) {
-            EXPECT_EQ(hr, p.code == 0 ? com::S_OK : com::CtlError(static_cast<std::uint16_t>(p.code)));
-        } else {
-            EXPECT_EQ(hr, com::S_OK);
-            ASSERT_TRUE(PumpUntil(
-                [&] { return c.notify->Count("Connected") + c.notify->Count("Disconnected") > 0; }));
-        }
+        ExpectConnectOutcome(c, blocking, p.code);
         EXPECT_EQ(c.LastError(), p.code);
         if (p.code == 0) {
             EXPECT_EQ(c.State(), Connected);

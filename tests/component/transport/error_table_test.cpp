@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ErrorTable, HasEveryCodeOnceInTheGivenOrder) {
     const auto table = ErrorTable();
-    ASSERT_EQ(table.size(), 66u);
+    ASSERT_EQ(table.size(), 67u);
     std::set<std::int32_t> seen;
     for (const auto& e : table) EXPECT_TRUE(seen.insert(e.code).second) << e.code;
     EXPECT_EQ(table.front().code, 0);
