@@ -426,6 +426,32 @@ def case_account_added_and_checked(profile):
         mailbox.release()
 
 
+def case_new_mail_sound_without_a_sound_card(profile):
+    """The sound that announces new mail: on a machine without a sound card
+    it is not heard, and the program's output stays free of the sound
+    library's complaints."""
+    mailbox = Mailbox()
+    try:
+        mailbox.add("uidl1", message(1))
+        sound = Path(os.environ["VELTRANE_PREFIX"]) / "share" / "veltrane" / "Sounds" / "NewMail.wav"
+        check(sound.is_file(), f"the install holds {sound}")
+        account = {"AcntNum": "1", "AcntEnabled1": "1", "AcntName1": "Home mail", "AcntServer1": "127.0.0.1",
+                   "AcntPort1": str(mailbox.port), "AcntLoginID1": mailbox.user,
+                   "AcntPassword1": mailbox.password}
+        options = {"EmailCheckStartUp": "1", "ShowEmailMsgBox": "1", "PlaySound": "1", "DefaultSound": str(sound)}
+        profile.write_settings({"Settings": {**LATER_START["Settings"], **account}, OPTIONS: options})
+        with Program(profile) as program:
+            # The sound is played as the new-mail pop-up opens.
+            wait_window("^Veltrane: ")
+            program.signal(signal.SIGTERM)
+            status = program.wait_exit(DEADLINE)
+            output = program.output()
+            check(status == 0, f"exit status {status}: {output}")
+            check("ALSA" not in output, f"the sound library's complaints were printed:\n{output}")
+    finally:
+        mailbox.release()
+
+
 def case_settings_edited_by_hand(profile):
     # What an editor leaves: a byte-order mark, CR LF, blanks and tabs around
     # "=", a "%" typed as it is, no line end on the last line.

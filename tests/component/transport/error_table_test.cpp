@@ -31,7 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{30019, "Invalid at this state, you must mark messages while you're connected."},
                     TextCase{30022, "Server does not APOP authentication."},
                     TextCase{60000, "SSL handshake error."}, TextCase{12345, "Unrecognized error"},
-                    TextCase{30024, "Unrecognized error"}, TextCase{50001, "Unrecognized error"}));
+                    TextCase{30024, "Unrecognized error"}, TextCase{50001, "Unrecognized error"}),
+    [](const testing::TestParamInfo<TextCase>& info) { return "Code" + std::to_string(info.param.code); });
 
 TEST(ErrorTable, HasEveryCodeOnceInTheGivenOrder) {
     const auto table = ErrorTable();
