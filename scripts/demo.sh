@@ -112,7 +112,7 @@ own_desktop() {
 To use Veltrane with your own accounts, start it on your desktop with
   $VELTRANE
 (it keeps its settings under ${XDG_CONFIG_HOME:-$HOME/.config}/ZKT and opens with the first-use window);
-"Building by hand" in README.md says how to install it as a Debian package, with a menu entry.
+"Installing" in README.md says how to install it, also as a Debian package with a menu entry.
 CLOSING
 }
 tell_closing() {

@@ -495,6 +495,7 @@ const MsgTable kMsgTable{
     MsgTable::Get<&M::get_ContentBoundary>(u"ContentBoundary", DISPID_Pop3Msg_ContentBoundary),
     MsgTable::Get<&M::get_ReceivedList>(u"ReceivedList", DISPID_Pop3Msg_ReceivedList),
     MsgTable::Get<&M::get_Priority>(u"Priority", DISPID_Pop3Msg_Priority),
+    MsgTable::Get<&M::get_LimitsReached>(u"LimitsReached", DISPID_Pop3Msg_LimitsReached),
 };
 
 }  // namespace

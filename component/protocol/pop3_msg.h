@@ -85,6 +85,7 @@ public:
     com::HRESULT get_ContentBoundary(com::BSTR* value) override;
     com::HRESULT get_ReceivedList(IPop3Recs** value) override;
     com::HRESULT get_Priority(PrioritiesEnum* value) override;
+    com::HRESULT get_LimitsReached(std::int32_t* value) override;
 
     // What the session sets and reads.
     void SetOwner(CqelPop3Com* newOwner) { owner = newOwner; }

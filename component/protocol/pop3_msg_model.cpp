@@ -218,6 +218,12 @@ HRESULT CPop3Msg::get_Priority(PrioritiesEnum* value) try {
     return ExceptionResult();
 }
 
+HRESULT CPop3Msg::get_LimitsReached(std::int32_t* value) try {
+    return CopyValue(ReadContent().tree.limits(), value);
+} catch (...) {
+    return ExceptionResult();
+}
+
 HRESULT CPop3Msg::get_Date(com::DATE* value) try {
     if (value == nullptr) return E_POINTER;
     const std::string date = mime::header_unfolded(CurrentHeaders(), "Date");

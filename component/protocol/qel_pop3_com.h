@@ -294,6 +294,9 @@ private:
     bool loginTryUnanswered = false;
     // The greeting's APOP timestamp, for a try on the same connection.
     std::string greetingTimestamp;
+    // Why the client refused the server's certificate, for the session's
+    // end it brings.
+    std::u16string certificateRefusal;
     LoginStep loginStep = LoginStep::Greeting;
     std::string apopTimestamp;
     bool apopAllowed = true;
@@ -303,6 +306,7 @@ private:
     // count that STAT (for LIST) or LIST (for UIDL) gave, with a margin.
     std::uint32_t listingLines = 0;
     std::uint64_t listingLimit = 0;
+    bool listingAwaitsStatus = false;
     std::int16_t idleSeconds = 0;
     SessionFlags sessionFlags;
     std::uint32_t fetchIndex = 0;

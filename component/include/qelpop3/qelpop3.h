@@ -45,6 +45,19 @@
 // in 16 bits and their Item is 0-based: Item(0) to Item(Count - 1). A
 // mailbox of more than 32 767 messages shows its first 32 767 (the server's
 // messages 1 to 32 767); the rest cannot be reached in that session.
+//
+// Limits. Besides the 16-bit collections: a listing of at most a million
+// messages and a reply line (the greeting, a status line, a line of a
+// listing) of at most 10 MiB (see IqelPop3Com); a download of at most twice
+// its listed size plus 1 MiB, and a TOP reply of at most 10 MiB (see
+// IPop3Msg). Reading a message: at most 9 999 MIME parts, multiparts nested
+// at most 64 deep and 32 767 fields per header block; what lies past these
+// is left out and the message's LimitsReached says which
+// (Pop3MsgLimitsEnum). A multipart boundary longer than 1 021 characters
+// (the MIME standard allows 70) is no boundary: the message reads as one
+// part. An RFC 2231 parameter joins its pieces 0 to 63; a Received record
+// reads comments nested at most 8 deep, deeper ones being left out of its
+// fields.
 #include <cstdint>
 
 #include "platform/com/dispatch.h"
@@ -105,6 +118,23 @@ enum PrioritiesEnum : std::int32_t {
     NormalPriority = 0,
     HighPriority = 1,
     LowPriority = 2,
+};
+
+// What reading a message left out at the message model's limits, a set of
+// bits (IPop3Msg::LimitsReached); limNone when nothing was left out.
+enum Pop3MsgLimitsEnum : std::int32_t {
+    limNone = 0,
+    // More than 9 999 MIME parts, counted over every level of the message:
+    // the parts after the 9 999th are not made, nor their attachments and
+    // texts.
+    limParts = 1,
+    // A multipart nested deeper than 64 levels (the message being the
+    // first): it reads as one part of its own, with no parts, attachments
+    // or texts found inside it.
+    limNesting = 2,
+    // A header block (the message's or a part's) of more than 32 767
+    // fields: the fields after the 32 767th are left out.
+    limHeaders = 4,
 };
 
 // Error codes (besides the socket codes 10004 to 11001, which keep their
@@ -266,6 +296,7 @@ enum Pop3MsgDispIds : std::int32_t {
     DISPID_Pop3Msg_ContentBoundary = 46,
     DISPID_Pop3Msg_ReceivedList = 47,
     DISPID_Pop3Msg_Priority = 48,
+    DISPID_Pop3Msg_LimitsReached = 49,
 };
 
 // ---- Identifiers ----------------------------------------------------------
@@ -509,6 +540,9 @@ struct IPop3Msg : com::IDispatch {
     virtual com::HRESULT get_ContentBoundary(com::BSTR* value) = 0;
     virtual com::HRESULT get_ReceivedList(IPop3Recs** value) = 0;
     virtual com::HRESULT get_Priority(PrioritiesEnum* value) = 0;
+    // Pop3MsgLimitsEnum bits: what reading this message (or part) left out
+    // at a limit. A part counts its own parts and levels from itself.
+    virtual com::HRESULT get_LimitsReached(std::int32_t* value) = 0;
 
 protected:
     ~IPop3Msg() = default;
@@ -559,7 +593,9 @@ struct IqelPop3Com;
 // the first verification error, and ErrorText that error in OpenSSL's
 // words ("certificate has expired"; empty for 0); set *Accept to
 // VARIANT_FALSE to refuse (the session then ends with 10053 before any
-// login command is sent).
+// login command is sent, its text saying why: "The server's certificate
+// was refused: " + ErrorText + ".", or "The server's certificate was
+// refused." for one that passed the check).
 struct IqelPopClientNotify : com::IDispatch {
     using base_interface = com::IDispatch;
     static constexpr com::IID iid = com::GuidLiteral("{48DA51B7-6DEA-49F9-B3E2-A45655C34F75}");
@@ -625,7 +661,8 @@ protected:
 // that holds CR, LF or NUL, fails Connect with 380 before anything is sent.
 // A STAT reply without a message count, or a LIST (UIDL) reply that runs
 // 1000 lines past the count before it (STAT's, LIST's) or past a million
-// lines, ends the session with 30006 and an "Invalid reply: ..." text: a
+// lines (its status line not counted: a mailbox of a million messages
+// lists), ends the session with 30006 and an "Invalid reply: ..." text: a
 // listing that never ends would otherwise keep it alive, each line
 // restarting the Timeout.
 // Disconnect of an idle session (Connected) sends DELE for every message
