@@ -159,6 +159,17 @@ class Window:
         stays above every window)."""
         return root_windows("_NET_ACTIVE_WINDOW") == [int(self.id)]
 
+    def above(self, other):
+        """stacked above other by the window manager."""
+        order = root_windows("_NET_CLIENT_LIST_STACKING")
+        return int(self.id) in order and int(other.id) in order and \
+            order.index(int(self.id)) > order.index(int(other.id))
+
+    def close_connection(self):
+        """has the X server close the connection of the program that made
+        the window, as xkill does."""
+        x("xkill", "-id", self.id)
+
     def report_state_late(self):
         """a window manager's word on the window's state reaching it after
         the window was withdrawn: a _NET_WM_STATE without the hidden state."""
@@ -420,6 +431,35 @@ class Program:
         if self.running():
             self.process.send_signal(signal.SIGKILL)
             self.process.wait()
+
+
+class PrivateDisplay:
+    """An X server of the case's own (no window manager, no tray), which the
+    case may end under the program. While it is entered, programs started and
+    windows looked for are on it."""
+
+    def __enter__(self):
+        read, write = os.pipe()
+        self.server = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-noreset", "-screen", "0",
+                                        "1280x1024x24", "-nolisten", "tcp"], pass_fds=(write,),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as answer:
+            number = answer.readline().strip()
+        check(number, "the private X server names its display")
+        self.desktop = os.environ["DISPLAY"]
+        os.environ["DISPLAY"] = f":{number}"
+        return self
+
+    def end(self):
+        """the server ends, as at a logout that ends the display first."""
+        self.server.terminate()
+
+    def __exit__(self, *exc):
+        os.environ["DISPLAY"] = self.desktop
+        if self.server.poll() is None:
+            self.server.kill()
+        self.server.wait()
 
 
 def main_window(seconds=DEADLINE):

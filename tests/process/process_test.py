@@ -2,6 +2,7 @@
     process_test.py CASE
 Runs inside tests/support/with_tray_host.sh --window-manager (a virtual
 display with a window manager and a tray host)."""
+import contextlib
 import os
 import re
 import shutil
@@ -12,7 +13,8 @@ import time
 
 from pathlib import Path
 
-from desktop_user import (DEADLINE, Failure, Mailbox, Profile, Program, SlowServer, check, first_use_ok, key,
+from desktop_user import (DEADLINE, Failure, Mailbox, PrivateDisplay, Profile, Program, SlowServer, check,
+                          first_use_ok, key,
                           main_window, open_tray_menu, tray_icon, type_text, visible_windows, wait_for,
                           wait_no_window, wait_window, window_manager_caught_up, windows_named)
 
@@ -204,6 +206,67 @@ def case_minimise_to_the_tray_and_back(profile):
         ends_cleanly(program, profile)
 
 
+DELETE_QUESTION = "^Delete Account - Proceed With Caution$"
+
+
+def ask_to_delete_the_account(window, profile):
+    """a new account on the Accounts page, and its Delete Account question open."""
+    add_account(window, profile)
+    window.click_at(window.accounts_bar_button("AcntDelete"))
+    return wait_window(DELETE_QUESTION)
+
+
+def in_the_taskbar_with(window, box):
+    try:
+        wait_for(lambda: window.wm_state() == "Iconic" and window.listed() and not box.viewable(), DEADLINE,
+                 "the window stays minimised in the window manager's list, its question with it")
+    except Failure as failure:
+        raise Failure(f"{failure} (WM_STATE {window.wm_state()}, listed {window.listed()}, "
+                      f"question viewable {box.viewable()})") from None
+
+
+def back_with_the_box_in_front(window, box, place):
+    """the window back where it was (the window manager animates the way
+    there), its question in front of it and active."""
+    try:
+        wait_for(lambda: window.viewable() and window.wm_state() == "Normal" and window.client() == place
+                 and box.viewable() and box.in_front() and box.above(window), DEADLINE,
+                 "the window is back in its place, its question in front of it and active")
+    except Failure as failure:
+        raise Failure(f"{failure} (window viewable {window.viewable()}, WM_STATE {window.wm_state()}, at "
+                      f"{window.client()} not {place}; question viewable {box.viewable()}, active "
+                      f"{box.in_front()}, above {box.above(window)})") from None
+
+
+def case_a_question_open_at_a_minimise(profile):
+    profile.write_settings(LATER_START)
+    with Program(profile) as program:
+        window = main_window()
+        icon = wait_for(tray_icon, DEADLINE, "the tray holds the program's icon")
+        box = ask_to_delete_the_account(window, profile)
+        place = window.client()
+        for minimise in (by_request, by_title_button):
+            for restore in (by_click, by_show):
+                print(f"-- minimised by {minimise.__doc__} with the question open, back by {restore.__doc__}")
+                minimise(window)
+                in_the_taskbar_with(window, box)
+                restore(icon)
+                back_with_the_box_in_front(window, box, place)
+        print("-- the question answered once back")
+        key("y")  # &Yes
+        wait_no_window(DELETE_QUESTION)
+        wait_for(lambda: profile.setting("Settings", "AcntName1") is None, DEADLINE, "the account is deleted")
+        print("-- the tray's Quit with the question open")
+        box = ask_to_delete_the_account(window, profile)
+        by_request(window)
+        in_the_taskbar_with(window, box)
+        open_tray_menu(icon)
+        key("q")  # &Quit Application
+        ends_cleanly(program, profile)
+    check(profile.setting("Settings", "AcntName1") is not None,
+          "the question closed unanswered gave the answer that does least: the account stays")
+
+
 def case_minimised_at_start(profile):
     profile.write_settings({**LATER_START, OPTIONS: {"MinimizeStartUp": "1"}})
     with Program(profile) as program:
@@ -220,6 +283,37 @@ def case_minimised_at_start(profile):
         ends_cleanly(program, profile)
 
 
+def first_start_minimised_back_by(restore, profile):
+    """a first start with Minimize Veltrane at StartUp: only the greeting and
+    the tray icon; the tray gives the window back behind the greeting."""
+    profile.write_settings({OPTIONS: {"MinimizeStartUp": "1"}})
+    with Program(profile) as program:
+        icon = wait_for(tray_icon, DEADLINE, "the tray holds the program's icon")
+        greeting = wait_window("First Time Use")
+        window_manager_caught_up()
+        check(not [w for w in windows_named("^Veltrane$") if w.listed()], "the window is in the tray")
+        restore(icon)
+        window = main_window()
+        try:
+            wait_for(lambda: window.wm_state() == "Normal" and greeting.in_front() and greeting.above(window),
+                     DEADLINE, "the window is back behind the greeting, which is active")
+        except Failure as failure:
+            raise Failure(f"{failure} (WM_STATE {window.wm_state()}, greeting active {greeting.in_front()}, "
+                          f"above {greeting.above(window)})") from None
+        greeting.click(*first_use_ok())
+        wait_no_window("First Time Use")
+        window.click_at(window.page_button("Quit"))
+        ends_cleanly(program, profile)
+    check(profile.setting("Settings", "FirstUse") == "1", "the first start is recorded")
+
+
+def case_first_start_minimised(profile):
+    for restore in (by_click, by_show):
+        print(f"-- back by {restore.__doc__}")
+        shutil.rmtree(profile.config / "ZKT", ignore_errors=True)
+        first_start_minimised_back_by(restore, profile)
+
+
 def case_session_end_with_the_tray_menu_open(profile):
     profile.write_settings(LATER_START)
     with Program(profile) as program:
@@ -231,6 +325,52 @@ def case_session_end_with_the_tray_menu_open(profile):
         program.signal(signal.SIGTERM)
         ends_cleanly(program, profile)
         print(f"ended {time.monotonic() - signalled:.2f} s after the signal, the menu still open")
+
+
+def server_ends(display, window):
+    display.end()
+
+
+def connection_closed(display, window):
+    window.close_connection()
+
+
+def nothing_open(window, profile):
+    pass
+
+
+def window_in_the_tray(window, profile):
+    by_request(window)
+    in_the_tray(window)
+
+
+DISPLAY_ENDS = [
+    # name, on a display of the case's own, what is open, how the display ends
+    ("the server ends", True, nothing_open, server_ends),
+    ("the server ends with the Delete Account question open", True, ask_to_delete_the_account, server_ends),
+    ("xkill with the window in the tray", False, window_in_the_tray, connection_closed),
+]
+
+
+def case_the_display_ends(profile):
+    for name, private, opened, end in DISPLAY_ENDS:
+        print(f"-- {name}")
+        shutil.rmtree(profile.config / "ZKT", ignore_errors=True)
+        profile.write_settings(LATER_START)
+        # A message once opened in the mail client leaves its file behind.
+        private_temp = profile.tmp / f"veltrane-{os.getuid()}"
+        private_temp.mkdir(mode=0o700, exist_ok=True)
+        (private_temp / "temporary.eml").write_text("Subject: opened earlier\r\n\r\n")
+        with PrivateDisplay() if private else contextlib.nullcontext() as display, Program(profile) as program:
+            window = main_window()
+            opened(window, profile)
+            ended = time.monotonic()
+            end(display, window)
+            ends_cleanly(program, profile)
+            print(f"ended {time.monotonic() - ended:.2f} s after the display")
+        if opened is ask_to_delete_the_account:
+            check(profile.setting("Settings", "AcntName1") is not None, "the unanswered question deleted nothing")
+    starts_again(profile)
 
 
 def case_second_instance(profile):
