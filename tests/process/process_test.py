@@ -14,9 +14,8 @@ import time
 from pathlib import Path
 
 from desktop_user import (DEADLINE, Failure, Mailbox, PrivateDisplay, Profile, Program, SlowServer, check,
-                          first_use_ok, key,
-                          main_window, open_tray_menu, tray_icon, type_text, visible_windows, wait_for,
-                          wait_no_window, wait_window, window_manager_caught_up, windows_named)
+                          first_use_ok, key, main_window, open_tray_menu, tray_icon, type_text, visible_windows,
+                          wait_for, wait_no_window, wait_window, window_manager_caught_up, windows_named)
 
 OPTIONS = "Settings\\Options"
 LATER_START = {"Settings": {"FirstUse": "1"}}
