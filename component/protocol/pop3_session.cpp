@@ -137,6 +137,7 @@ std::int32_t CqelPop3Com::OpenConnection() {
     apopAllowed = true;
     userPassAllowed = true;
     greetingTimestamp.clear();
+    certificateRefusal.clear();
     if (!EnterState(Connecting)) return -1;
     socket->AsyncSelect(platform::net::FD_READ | platform::net::FD_WRITE | platform::net::FD_CONNECT |
                         platform::net::FD_CLOSE);
@@ -154,6 +155,9 @@ std::int32_t CqelPop3Com::OpenConnection() {
 void CqelPop3Com::OnConnected(std::int32_t code) {
     CallGuard guard(*this);
     if (code != 0) {
+        // The client refused the server's certificate: the text says why.
+        if (code == platform::net::kErrConnectionAborted && !certificateRefusal.empty())
+            return FailSession(code, std::exchange(certificateRefusal, {}));
         FailSession(code);
         return;
     }
@@ -378,11 +382,14 @@ void CqelPop3Com::OnStatReply(std::string_view line) {
     if (!SendLine("LIST")) return;
     listIndex = 0;
     listingLines = 0;
+    listingAwaitsStatus = true;
     listingLimit = ListingBound(count);
     SetLoginStep(LoginStep::ListLines);
 }
 
-bool CqelPop3Com::TakeListingLine(std::string_view /*line*/) {
+bool CqelPop3Com::TakeListingLine(std::string_view line) {
+    // The reply's status line is no message's line.
+    if (std::exchange(listingAwaitsStatus, false) && IsPositiveReply(line)) return true;
     if (++listingLines <= listingLimit) return true;
     lastErrorText = u"Invalid reply: the message list is longer than the mailbox.";
     FailSession(errCommandFailed);
@@ -395,6 +402,7 @@ void CqelPop3Com::OnListLine(std::string_view line) {
         listIndex = 0;
         listingLimit = ListingBound(listingLines);
         listingLines = 0;
+        listingAwaitsStatus = true;
         SetLoginStep(LoginStep::UidlLines);
         return;
     }

@@ -145,6 +145,8 @@ private:
     void OnTimerTick(int timerId) override;
     void OnSendReady() override;
     void OnLineTooLong() override;
+    bool TakesLongLines() const override;
+    void OnLinePiece(std::string_view piece) override;
     bool OnHostCertificate(const std::vector<unsigned char>& der, std::int32_t verifyCode) override;
     const std::string& TraceFile() const override;
 
@@ -217,11 +219,25 @@ private:
     HRESULT FetchNext(std::int16_t lines, bool fromReply);
     bool SendFetch(std::uint32_t index, std::int16_t lines);
     bool OnMessageData(std::string_view line);
+    // Stores a line of the message being received (`lineEnds`), or the next
+    // bytes of a line that came in pieces, within the download's bound;
+    // false when the session ended or the object went.
+    bool StoreMessageBytes(std::string_view data, bool lineEnds);
     bool OpenMessage();
     // The session ended inside a download: the message's bytes are missing.
     void AbortMessage();
-    // Ends the request with 30007: the message file could not hold it.
-    bool FailMessageFile(std::uint32_t gen);
+    // The rest of the reply is read and dropped: the message cannot hold it
+    // (the request then fails with `code` and `text`).
+    void DiscardReply(std::int32_t code, std::u16string text);
+    // DiscardReply for a headers download past the memory data's capacity.
+    void DiscardForMemory();
+    // Ends the request with the error of its dropped reply.
+    bool FailDiscardedReply(std::uint32_t gen);
+    // Ends the session with 30036: the reply ran past what the message's
+    // listed size allows.
+    void FailDownloadTooLong();
+    // "Message n", n as the server numbers it.
+    std::u16string MessageName() const;
 
     // Events: each answers whether the object is still referenced.
     bool RaiseStateChange(StatesEnum oldState);
@@ -229,7 +245,8 @@ private:
     bool RaiseDisconnected(std::int32_t code, const std::u16string& text);
     bool RaiseDone(std::int32_t code, const std::u16string& text, bool headers);
     bool RaiseReceived(CPop3Msg* message, bool headers);
-    bool RaiseProgress(std::int32_t position, std::int32_t total);
+    // Positions and sizes past 32 bits are shown as the largest 32-bit value.
+    bool RaiseProgress(std::int64_t position, std::int64_t total);
     bool RaiseHostCertificate(ICertificate* cert, std::int32_t code, const std::u16string& text,
                               bool& accept);
     // The raise rule: the object holds a reference to itself while the
@@ -277,6 +294,9 @@ private:
     bool loginTryUnanswered = false;
     // The greeting's APOP timestamp, for a try on the same connection.
     std::string greetingTimestamp;
+    // Why the client refused the server's certificate, for the session's
+    // end it brings.
+    std::u16string certificateRefusal;
     LoginStep loginStep = LoginStep::Greeting;
     std::string apopTimestamp;
     bool apopAllowed = true;
@@ -286,6 +306,7 @@ private:
     // count that STAT (for LIST) or LIST (for UIDL) gave, with a margin.
     std::uint32_t listingLines = 0;
     std::uint64_t listingLimit = 0;
+    bool listingAwaitsStatus = false;
     std::int16_t idleSeconds = 0;
     SessionFlags sessionFlags;
     std::uint32_t fetchIndex = 0;
@@ -296,9 +317,17 @@ private:
     std::vector<std::uint32_t> acceptedDeletions;
     bool headersOnly = false;
     std::int16_t chainLines = 0;
-    std::int32_t bytesReceived = 0;
-    std::int32_t expectedSize = 0;
+    // The current download's bytes stored so far, its listed size and the
+    // most it may store.
+    std::int64_t bytesReceived = 0;
+    std::int64_t expectedSize = 0;
+    std::int64_t downloadLimit = 0;
     MessageFile messageFile = MessageFile::None;
+    // A line of the message came in pieces and has not ended yet.
+    bool lineOpen = false;
+    // Why a dropped reply fails its request.
+    std::int32_t discardCode = 0;
+    std::u16string discardText;
     MsgRef currentMessage;
     // Moves on whenever a session ends: a frame that raised an event
     // compares it to learn whether its session is still the one running.

@@ -263,7 +263,10 @@ void CCommandLineSocket::DeliverLines() {
     for (;;) {
         std::uint32_t length = 0;
         const char* at = lineBuffer.GetLine(&length);
-        if (at == nullptr) return;
+        if (at == nullptr) {
+            DeliverPiece();
+            return;
+        }
         // A copy: a handler that pumps the loop may let the next read move
         // the buffer under the line.
         std::string line = std::move(spareLine);
@@ -273,6 +276,19 @@ void CCommandLineSocket::DeliverLines() {
         spareLine = std::move(line);
         if (!go_on) return;
     }
+}
+
+void CCommandLineSocket::DeliverPiece() {
+    std::uint32_t length = lineBuffer.GetLength();
+    if (length < kLinePiece || !owner.TakesLongLines()) return;
+    // A CR at the end may be the first half of the line end.
+    if (lineBuffer.GetData()[length - 1] == '\r') --length;
+    std::string piece = std::move(spareLine);
+    piece.assign(reinterpret_cast<const char*>(lineBuffer.GetData()), length);
+    lineBuffer.Consume(length);
+    const auto alive = Alive();
+    owner.OnLinePiece(piece);
+    if (alive) spareLine = std::move(piece);
 }
 
 void CCommandLineSocket::OnSend(int /*error*/) {

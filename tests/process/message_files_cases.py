@@ -18,7 +18,7 @@ def mail(subject, lines):
 def remove_message_files(profile):
     """what a cleaner does to the component's files: once the message's file
     is there, every file of the component in the temporary folder goes."""
-    for f in wait_for(lambda: list(profile.tmp.glob("POP3*")), DEADLINE, "the message's file is made"):
+    for f in wait_for(lambda: list(profile.tmp.glob("qelpop3-*/POP3*")), DEADLINE, "the message's file is made"):
         f.unlink()
 
 

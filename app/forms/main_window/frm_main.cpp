@@ -206,18 +206,22 @@ void frmMain::Form_Unload(int& Cancel) {
     ShutDown();
 }
 
-void frmMain::EndSession() {
-    mEndingSession = true;
-    QuitWhenIdle();
+void frmMain::EndSession() { QuitWhenIdle(); }
+
+void frmMain::EndWithoutDisplay() {
+    mQuitting = true;
+    ShutDown();
 }
 
 void frmMain::QuitWhenIdle() {
-    if (mEndingSession) vb::CloseModalWindows();
-    // A server operation pumps the loop while it waits, and a modal window
-    // runs a loop of its own: the quit asks the operation to stop and ends the
-    // program once both have unwound, never under their feet.
+    // Whoever quits answers no box: each open modal window closes unanswered.
+    vb::CloseModalWindows();
+    // A server operation pumps the loop while it waits, and a modal window or
+    // a menu runs a loop of its own: the quit asks the operation to stop and
+    // ends the program from the program's own loop once all have unwound,
+    // never under their feet.
     const bool busy = modGeneral::ServerOperation::Running();
-    if (busy || vb::ModalWindowOpen()) {
+    if (busy || vb::ModalWindowOpen() || vb::InnerLoopRunning()) {
         if (busy) checks_.Record().UserStop = true;
         if (!mQuitPending) {
             mQuitPending = true;

@@ -145,12 +145,14 @@ TEST_F(CheckStages, AMailboxPastTheListingsLimitListsItsFirstMessagesAndSaysSoOn
     EXPECT_EQ(boxes.Calls().size(), 1u) << boxes.Calls().back().prompt.toStdString();
 }
 
-// A message the server lists as 100 bytes but sends as 24 MB: read whole
-// from its file, and a stop while the downloaded messages are read ends the
-// check within 2 s.
+// A stop while the downloaded messages (one of 24 MB) are read ends the
+// check within 2 s. A message the server lists as 100 bytes but sends as
+// over 1 MiB (as much as a reply may run past its listed size) is large by
+// what arrived: read whole from its file.
 TEST_F(CheckStages, AMessageFarLargerThanListedIsReadWholeAndAStopWhileReadingIsHeard) {
     const std::string large = LargeMail(std::size_t{24} << 20);
-    FakePop3Server server({Session(1, 100, {large}), Session(1, 100, {large})});
+    const std::string pastListed = LargeMail((std::size_t{1} << 20) + 1);
+    FakePop3Server server({Session(1, large.size(), {large}), Session(1, 100, {pastListed})});
     frmMain& form = Open(server.port());
     vb::ScriptedMsgBoxes boxes;
 
@@ -181,7 +183,7 @@ TEST_F(CheckStages, AMessageFarLargerThanListedIsReadWholeAndAStopWhileReadingIs
     ASSERT_EQ(gAccounts[1].MsgCount, 1);
     const std::optional<QByteArray> bytes = MessageBytes(Msg(1, 1));
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(bytes->size(), static_cast<qsizetype>(large.size()));
+    EXPECT_EQ(bytes->size(), static_cast<qsizetype>(pastListed.size()));
     EXPECT_TRUE(bytes->endsWith("--b1--\r\n"));
     EXPECT_TRUE(Msg(1, 1).Attach);
     EXPECT_EQ(PlainTextOf(Msg(1, 1)), QStringLiteral("See the attachment.\r\n"));
@@ -222,8 +224,8 @@ Script MailedSession(const std::vector<Mailed>& mailed) {
     return script;
 }
 
-// The component's message files that a cleaner of the temporary folder
-// removes while the first check downloads (one kept open by the check, one
+// The component's message files (in its run's folder) that a cleaner of the
+// temporary folder removes while the first check downloads (one kept open by the check, one
 // read whole) are told in the result and the status bar, listed neither as
 // messages nor as new ones, and read by the next check, also when quick
 // checking finds as many messages on the server as are listed.
@@ -241,9 +243,12 @@ TEST_F(CheckStages, MessagesWhoseFilesGoWhileTheyDownloadAreToldAndReadByTheNext
     QTimer cleaner;
     cleaner.setInterval(1);
     QObject::connect(&cleaner, &QTimer::timeout, [&] {
-        QDir temp(QDir::tempPath());
-        for (const QString& name : temp.entryList({QStringLiteral("POP3*")}, QDir::Files))
-            if (temp.remove(name)) removed << name;
+        const QDir temp(QDir::tempPath());
+        for (const QString& run : temp.entryList({QStringLiteral("qelpop3-*")}, QDir::Dirs)) {
+            QDir folder(temp.filePath(run));
+            for (const QString& name : folder.entryList({QStringLiteral("POP3*")}, QDir::Files))
+                if (folder.remove(name)) removed << name;
+        }
     });
     const auto listed = [&form] {
         QStringList rows;

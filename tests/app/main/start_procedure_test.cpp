@@ -428,7 +428,7 @@ TEST_F(StartProcedure, TheSessionsEndRunsTheShutdownFromTheLoopEvenWithCloseButt
         Start();
         modOptions::gOpt.SortColumnLastUsed = QStringLiteral("Subject");
         {
-            start::SessionEnd sessionEnd;
+            start::SessionEnd sessionEnd(*instance_);
             sessionEnd.Started();
             row.end();
             EXPECT_TRUE(vb::Forms::IsLoaded<frmMain>()) << "the shutdown runs from the loop";

@@ -2,8 +2,11 @@
 // Drives a CqelPop3Com in a test: records its events as readable lines,
 // pumps the loop with a time limit, and reads back what the server heard.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -165,6 +168,53 @@ inline std::string Body(IPop3Msg* message) {
     message->get_Body(body.ReleaseAndGetAddressOf());
     return Narrow(body.View());
 }
+
+// The component's temporary message files under TMPDIR.
+inline int TempMessageFiles() {
+    const char* dir = std::getenv("TMPDIR");
+    std::error_code error;
+    int n = 0;
+    const std::filesystem::path root = dir != nullptr && *dir != '\0' ? dir : "/tmp";
+    for (std::filesystem::recursive_directory_iterator
+             it(root, std::filesystem::directory_options::skip_permission_denied, error),
+         end;
+         !error && it != end; it.increment(error)) {
+        n += it->path().filename().string().starts_with("POP3") && it->is_regular_file(error) ? 1 : 0;
+    }
+    return error ? -1 : n;
+}
+
+// Bytes the heap holds now, mapped blocks included.
+inline std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// How much the heap grows while it lives, sampled inside every event the
+// client receives (which it takes over).
+class HeapGrowth {
+public:
+    explicit HeapGrowth(RecordingNotify& notify) : notify_(notify), base_(HeapInUse()), peak_(base_) {
+        notify_.onEvent = [this](const std::string&) {
+            ++events_;
+            peak_ = std::max(peak_, HeapInUse());
+        };
+    }
+    ~HeapGrowth() {
+        notify_.onEvent = [](const std::string&) {};
+    }
+    HeapGrowth(const HeapGrowth&) = delete;
+    HeapGrowth& operator=(const HeapGrowth&) = delete;
+
+    std::size_t Peak() const { return peak_ - base_; }
+    int Events() const { return events_; }
+
+private:
+    RecordingNotify& notify_;
+    std::size_t base_;
+    std::size_t peak_;
+    int events_ = 0;
+};
 
 // Pumps the loop until `done` holds; false when the time ran out.
 inline bool PumpUntil(const std::function<bool()>& done,

@@ -182,4 +182,23 @@ INSTANTIATE_TEST_SUITE_P(
                             "No error."}),
     [](const auto& info) { return info.param.name; });
 
+// Refusing the server's certificate ends the session with 10053, and the
+// text says what was wrong with the certificate, not that the network
+// aborted the connection.
+TEST(CertificateRefusal, TextNamesTheCertificatesFault) {
+    FakePop3Server server({Implicit({})});
+    Client c;
+    c.pop3->put_Security(SecurityImplicit);
+    c.Settings(server.port(), true);
+    c.notify->onHostCertificate = [](ICertificate*, com::VARIANT_BOOL* accept) {
+        *accept = com::VARIANT_FALSE;
+    };
+    EXPECT_EQ(c.pop3->Connect(), com::CtlError(10053));
+    const std::string text = "The server's certificate was refused: self-signed certificate.";
+    EXPECT_EQ(c.LastErrorText(), text);
+    EXPECT_EQ(ErrorDescription(), text);
+    EXPECT_EQ(c.notify->events.back(), "Disconnected 10053 " + text);
+    EXPECT_EQ(server.transcript(0), std::vector<std::string>{});
+}
+
 }  // namespace
