@@ -13,12 +13,9 @@ bool gAccountChanged = false;
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings");
 const QString kTenBlanks = QString(10, QLatin1Char(' '));
 
-std::pair<QString, QString> CountValue(int16_t count) {
-    return {QStringLiteral("AcntNum"), QString::number(count)};
-}
+std::pair<QString, QString> CountValue(int16_t count) { return {kAcntNumKey, QString::number(count)}; }
 
 bool SameName(const QString& a, const QString& b) { return a.toUpper() == b.toUpper(); }
 
@@ -115,7 +112,7 @@ bool AppendAccount(const QString& name) {
     account.SoundOn = 1;
     auto values = StoredAccountValues(account, n);
     values.push_back(CountValue(n));
-    if (!SaveSettings(kAppKey, kSection, values)) {
+    if (!SaveSettings(kAppKey, kSettingsSection, values)) {
         ResizeAccountArrays(gAccountCount);
         return false;
     }
@@ -131,7 +128,7 @@ bool StoreRemoval(int16_t d) {
         values.insert(values.end(), shifted.begin(), shifted.end());
     }
     values.push_back(CountValue(static_cast<int16_t>(n - 1)));
-    return ReplaceSettings(kAppKey, kSection, values, StoredAccountKeys(n));
+    return ReplaceSettings(kAppKey, kSettingsSection, values, StoredAccountKeys(n));
 }
 
 void RemoveAccountSlot(int16_t d) {
@@ -145,7 +142,7 @@ bool StoreExchange(int16_t a, int16_t b) {
     auto values = StoredAccountValues(gAccounts[a], b);
     auto other = StoredAccountValues(gAccounts[b], a);
     values.insert(values.end(), other.begin(), other.end());
-    return SaveSettings(kAppKey, kSection, values);
+    return SaveSettings(kAppKey, kSettingsSection, values);
 }
 
 void ExchangeAccountSlots(int16_t a, int16_t b) { std::swap(gAccounts[a], gAccounts[b]); }

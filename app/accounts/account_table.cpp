@@ -33,8 +33,6 @@ int16_t AccountNumberOf(uint64_t id, int16_t hint) {
 
 namespace {
 
-const QString kSection = QStringLiteral("Settings");
-
 using Member =
     std::variant<int16_t AccountSettings::*, int32_t AccountSettings::*, QString AccountSettings::*>;
 
@@ -98,15 +96,15 @@ QString Key(const SavedField& field, int i) { return QString::fromLatin1(field.k
 }  // namespace
 
 std::optional<QString> StatedAccountCount() {
-    const QString key = QStringLiteral("AcntNum");
-    for (const QString& name : SettingNames(kAppKey, kSection))
-        if (name.compare(key, Qt::CaseInsensitive) == 0) return GetSetting(kAppKey, kSection, key);
+    for (const QString& name : SettingNames(kAppKey, kSettingsSection))
+        if (name.compare(kAcntNumKey, Qt::CaseInsensitive) == 0)
+            return GetSetting(kAppKey, kSettingsSection, kAcntNumKey);
     return std::nullopt;
 }
 
 int16_t StoredAccountCount() {
     int highest = 0;
-    for (const QString& name : SettingNames(kAppKey, kSection)) {
+    for (const QString& name : SettingNames(kAppKey, kSettingsSection)) {
         for (const SavedField& field : kSavedFields) {
             const QLatin1StringView key(field.key);
             if (!name.startsWith(key, Qt::CaseInsensitive)) continue;
@@ -144,11 +142,14 @@ void LoadAccount(int16_t i) {
     Account& account = gAccounts[i];
     for (const SavedField& field : kSavedFields) {
         const QString fallback = QString::fromUtf8(field.storedDefault);
-        Assign(account, field.member, GetSetting(kAppKey, kSection, Key(field, i), fallback), fallback);
+        Assign(account, field.member, GetSetting(kAppKey, kSettingsSection, Key(field, i), fallback),
+               fallback);
     }
 }
 
-bool WriteAccount(int16_t i) { return SaveSettings(kAppKey, kSection, StoredAccountValues(gAccounts[i], i)); }
+bool WriteAccount(int16_t i) {
+    return SaveSettings(kAppKey, kSettingsSection, StoredAccountValues(gAccounts[i], i));
+}
 
 std::vector<std::pair<QString, QString>> StoredAccountValues(const AccountSettings& account, int16_t number) {
     std::vector<std::pair<QString, QString>> values;

@@ -22,6 +22,9 @@ extern int16_t gAccountCount;    // accounts 1 to the count; 0 = none
 extern int16_t gCurrentAccount;  // the selected account; 0 = none
 extern int16_t gSavedAcntNum;    // the account count as loaded
 
+// The key of the stored account count in section "Settings".
+inline const QString kAcntNumKey = QStringLiteral("AcntNum");
+
 // The saved fields of an account, each stored as text under its key (see
 // SavedAccountKeys), in the order they are read and written.
 struct AccountSettings {

@@ -102,7 +102,7 @@ void TellAccountCount(const std::optional<QString>& stated) {
     const int16_t loaded = modAccounts::gAccountCount;
     if (modAccounts::StatedCountAgrees(stated, loaded)) return;
     const QString number = QString::number(loaded);
-    const bool saved = SaveSetting(kAppKey, QStringLiteral("Settings"), QStringLiteral("AcntNum"), number);
+    const bool saved = SaveSetting(kAppKey, kSettingsSection, modAccounts::kAcntNumKey, number);
     QString text =
         QStringLiteral("Your settings file ") + StatedCountText(stated) + kCrLf +
         QStringLiteral("but holds the settings of ") + (loaded == 0 ? QStringLiteral("none") : number) +

@@ -98,9 +98,8 @@ void Pickers::StartClient(const QString& path) {
 }
 
 void Pickers::ShowClientFailure(const QString& path, const QString& why) {
-    const QString crlf = QStringLiteral("\r\n");
-    vb::MsgBox(QStringLiteral("The Email Client Program could not be started:") + crlf + path + crlf + crlf +
-                   why + crlf,
+    vb::MsgBox(QStringLiteral("The Email Client Program could not be started:") + kCrLf + path + kCrLf +
+                   kCrLf + why + kCrLf,
                vb::vbExclamation | vb::vbOKOnly,
                modGeneral::gAppName + QStringLiteral(" - Email Client Error"));
 }
