@@ -106,7 +106,10 @@ function(veltrane_gtest name)
   if(ARG_QT)
     list(APPEND props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+  # Each parameterised case is named by its suite's name generator alone,
+  # never with its parameter's printed value, so a name stays the same from
+  # build to build and selects its case again.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${props})
   # The whole program in one process as well: what one case leaves behind
   # must not decide the next.
   add_test(NAME ${name}.whole COMMAND ${VELTRANE_TEST_LAUNCHER} $<TARGET_FILE:${name}>)

@@ -22,8 +22,9 @@
 # Environment: BUILD (build folder, default build when it is configured, else
 # build-demo), VELTRANE (the program, default $BUILD/app/main/veltrane),
 # DEMO_PORT / DEMO_TLS_PORT (the server's ports; by default the first free
-# pair from 21110), DEMO_OUT (screenshot folder), DEMO_WAIT (seconds before
-# the screenshots, default 10), JOBS (build jobs).
+# pair from 21110), DEMO_OUT (screenshot folder), DEMO_WAIT (the longest wait,
+# in seconds, for the start-up check's pop-up and for its closing, default
+# 60), JOBS (build jobs).
 # Everything the demo starts is stopped again on exit or Ctrl-C; its
 # temporary folder is removed.
 set -euo pipefail
@@ -48,7 +49,7 @@ if [ -z "${BUILD:-}" ]; then
 fi
 VELTRANE=${VELTRANE:-$BUILD/app/main/veltrane}
 case $VELTRANE in /*) ;; *) VELTRANE=$root/$VELTRANE ;; esac
-WAIT=${DEMO_WAIT:-10}
+WAIT=${DEMO_WAIT:-60}
 POP3D=$root/tests/fixtures/pop3d/pop3d.sh
 MAIL=$root/scripts/demo_mail
 
@@ -111,7 +112,7 @@ own_desktop() {
 To use Veltrane with your own accounts, start it on your desktop with
   $VELTRANE
 (it keeps its settings under ${XDG_CONFIG_HOME:-$HOME/.config}/ZKT and opens with the first-use window);
-"Building by hand" in README.md says how to install it as a Debian package, with a menu entry.
+"Installing" in README.md says how to install it, also as a Debian package with a menu entry.
 CLOSING
 }
 tell_closing() {
@@ -327,13 +328,29 @@ trayer --edge top --align right --widthtype request --height 28 --transparent fa
   >"$work/trayer.log" 2>&1 &
 pids+=($!)
 pause 1
+# Polls until the command succeeds, at most $WAIT seconds; false (after
+# saying so) when it never did.
+wait_until() {  # wait_until WHAT COMMAND...
+  local what=$1 deadline=$((SECONDS + WAIT))
+  shift
+  until "$@"; do
+    kill -0 "$program" 2>/dev/null || die "the program ended early; see $log"
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      say "$what: not after $WAIT seconds"
+      return 1
+    fi
+    sleep 0.2
+  done
+}
+popup_shown() { [ -n "$(window_starting "Veltrane:")" ]; }
+popup_gone() { ! popup_shown; }
 start_program() {  # start_program LOG: the program in the background, its pid in $program
-  "$VELTRANE" >>"$1" 2>&1 &
+  log=$1
+  "$VELTRANE" >>"$log" 2>&1 &
   program=$!
   pids+=($program)
-  say "waiting $WAIT seconds for the window, the tray icon and the start-up check"
-  pause "$WAIT"
-  kill -0 "$program" 2>/dev/null || die "the program ended early; see $1"
+  say "waiting for the window, the start-up check and its new-mail pop-up (at most $WAIT seconds)"
+  wait_until "the new-mail pop-up" popup_shown || true
 }
 stop_program() {
   kill -TERM "$program" 2>/dev/null || true
@@ -343,11 +360,11 @@ stop_program() {
 # (awk reads the whole tree: a reader that stops early breaks the pipe.)
 window_of() { xwininfo -root -tree 2>/dev/null | awk -v name="$1" '!f && index($0, "\"" name "\"") { print $1; f = 1 }'; }
 window_starting() { xwininfo -root -tree 2>/dev/null | awk -v name="$1" '!f && index($0, "\"" name) { print $1; f = 1 }'; }
-shoot_window() {  # shoot_window WINDOW NAME: the window as the screen shows it, with what lies on it
+shoot_window() {  # shoot_window SCREEN WINDOW NAME: the window as the screenshot SCREEN shows it, with what lies on it
   local at
-  at=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+  at=$(xwininfo -id "$2" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
                                /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')
-  convert "$out/screen.png" -crop "$at" +repage "$out/$2.png"
+  convert "$1" -crop "$at" +repage "$out/$3.png"
 }
 shoot_tray() {  # shoot_tray NAME: the tray host, and four times larger (the icon is 24 pixels)
   local tray
@@ -360,15 +377,21 @@ shoot_tray() {  # shoot_tray NAME: the tray host, and four times larger (the ico
   fi
 }
 
-# The window with the sample mail of the first account and the pop-up.
+# The pop-up over the window, then the window with the sample mail of the
+# first account: the pop-up closes itself after a few seconds here, so that
+# the window's picture shows the whole list.
 say "starting the program on the virtual display with the demo's profile"
+sed -i 's/^MsgBoxTime=0$/MsgBoxTime=5/' "$profile/settings.ini"
 start_program "$out/veltrane.log"
 import -window root "$out/screen.png"
-win=$(window_of Veltrane)
-if [ -n "$win" ]; then shoot_window "$win" window; else say "no window named Veltrane found"; fi
 popup=$(window_starting "Veltrane:")
-if [ -n "$popup" ]; then shoot_window "$popup" popup; else say "no new-mail pop-up found"; fi
+if [ -n "$popup" ]; then shoot_window "$out/screen.png" "$popup" popup; fi
 shoot_tray tray
+say "waiting for the pop-up to close itself"
+wait_until "the pop-up closing" popup_gone || true
+import -window root "$work/screen-window.png"
+win=$(window_of Veltrane)
+if [ -n "$win" ]; then shoot_window "$work/screen-window.png" "$win" window; else say "no window named Veltrane found"; fi
 
 # The tray shows a count while the window is in the tray: a second start,
 # minimised, checks again and the icon carries the first account's count.
@@ -376,6 +399,8 @@ stop_program
 say "starting the program again, minimised, for the tray icon with its count"
 sed -i 's/^MinimizeStartUp=0$/MinimizeStartUp=1/' "$profile/settings.ini"
 start_program "$out/veltrane.log"
+# The tray icon takes the count at the next tick of its one-second timer.
+pause 2
 import -window root "$out/screen-tray.png"
 shoot_tray tray-count
 say "screenshots taken; stopping the program, the server and the virtual display"

@@ -19,7 +19,7 @@ if [ "${1:-}" != --demo ]; then
   packages+=(
     git clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev libgmime-3.0-dev
-    xdotool time curl
+    xdotool time curl poppler-utils
   )
 fi
 

@@ -5,6 +5,7 @@
 
 #include "app/accounts/account_table.h"
 #include "app/common/app_settings.h"
+#include "app/common/line_break.h"
 
 namespace modAccounts {
 
@@ -13,7 +14,6 @@ bool gAccountChanged = false;
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kTenBlanks = QString(10, QLatin1Char(' '));
 
 std::pair<QString, QString> CountValue(int16_t count) {

@@ -4,6 +4,7 @@
 
 #include "app/accounts/account_table.h"
 #include "app/common/date_text.h"
+#include "app/common/line_break.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"
 #include "platform/text/vb_number.h"
@@ -11,8 +12,6 @@
 namespace modCheck {
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Whether account a has what the "ShowEmail" option announces.
 bool Announces(int16_t a) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "app/common/line_break.h"
 #include "app/general/check_status.h"
 
 namespace modCheck {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kBlanks15 = QString(15, QLatin1Char(' '));
 
 QString ErrorHead(const QString& account, int32_t number, const QString& text) {
@@ -23,13 +23,17 @@ QString SpamWord(bool spam) { return spam ? QStringLiteral(" Spam") : QString();
 
 }  // namespace
 
-QString CheckResultText(const QString& name, bool connected, int16_t count, bool userStop) {
-    if (connected && count > 1)
-        return name + QStringLiteral(" - ") + QString::number(count) + QStringLiteral(" Messages");
-    if (connected && count == 1) return name + QStringLiteral(" - 1 Message");
-    if (connected && count == 0) return name + QStringLiteral(" - No Messages");
-    if (userStop) return name + QStringLiteral(" - User Stopped Retrieval");
-    return name + QStringLiteral(" - Error Accessing Account");
+QString CheckResultText(const QString& name, bool connected, int16_t count, bool userStop, int16_t unread) {
+    if (!connected)
+        return name + (userStop ? QStringLiteral(" - User Stopped Retrieval")
+                                : QStringLiteral(" - Error Accessing Account"));
+    const QString found = count > 1    ? QString::number(count) + QStringLiteral(" Messages")
+                          : count == 1 ? QStringLiteral("1 Message")
+                                       : QStringLiteral("No Messages");
+    const QString notRead =
+        unread > 0 ? QStringLiteral(", ") + QString::number(unread) + QStringLiteral(" Could Not Be Read")
+                   : QString();
+    return name + QStringLiteral(" - ") + found + notRead;
 }
 
 bool SuppressedOnConnect(int32_t code) {
@@ -108,11 +112,10 @@ QString NoIdentifierPrompt(qsizetype unnamed, bool others) {
 }
 
 QString DeleteRefusedPrompt(const QString& account, int16_t count, int32_t code, const QString& text) {
-    const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("The mail server of '") + account + QStringLiteral("' did not delete ") +
-           QString::number(count) + QStringLiteral(" of the Message(s); they are still listed.") + crlf +
-           crlf + QStringLiteral("Error Message:") + crlf + QString::number(code) + QStringLiteral(" - ") +
-           text + crlf;
+           QString::number(count) + QStringLiteral(" of the Message(s); they are still listed.") + kCrLf +
+           kCrLf + QStringLiteral("Error Message:") + kCrLf + QString::number(code) + QStringLiteral(" - ") +
+           text + kCrLf;
 }
 
 QString DeleteWhileBusyPrompt() {

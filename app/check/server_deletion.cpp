@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/accounts/account_table.h"
+#include "app/general/message_ref.h"
 #include "app/general/message_store.h"
 
 namespace modCheck {
@@ -40,6 +41,7 @@ int16_t CompactMessages(int16_t a, const QSet<QString>& deleted) {
     gAccounts[a].SpamCount = spam;
     gAccounts[a].DeleteCount = marked;
     gAccounts[a].NewCount = fresh;
+    modGeneral::TellStoreChanged();
     return left;
 }
 

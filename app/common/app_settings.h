@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
-// The program's application key.
+// The program's application key and its two sections: the accounts and
+// the first-use mark, and the options.
 inline const QString kAppKey = QStringLiteral("ZKT\\Veltrane");
+inline const QString kSettingsSection = QStringLiteral("Settings");
+inline const QString kOptionsSection = QStringLiteral("Settings\\Options");
 
 QString GetSetting(const QString& appName, const QString& section, const QString& key,
                    const QString& defaultValue = {});

@@ -7,8 +7,7 @@
 
 namespace modGeneral {
 
-std::optional<QByteArray> MessageFileBytes(int16_t account, int16_t msg) {
-    const StoredMessage& m = Msg(account, msg);
+std::optional<QByteArray> MessageFileBytes(const StoredMessage& m) {
     std::optional<QByteArray> bytes = MessageBytes(m);
     if (!bytes) return std::nullopt;
     const QByteArrayView plain = PlainTextBytes(m);
@@ -19,13 +18,17 @@ std::optional<QByteArray> MessageFileBytes(int16_t account, int16_t msg) {
     return bytes;
 }
 
-bool WriteTextFile(const QString& path, int16_t account, int16_t msg) {
+bool WriteTextFile(const QString& path, const StoredMessage& message) {
     if (path.isEmpty()) return false;
-    const std::optional<QByteArray> bytes = MessageFileBytes(account, msg);
-    if (!bytes) return false;
+    const std::optional<QByteArray> bytes = MessageFileBytes(message);
+    return bytes && WriteMessageFile(path, *bytes);
+}
+
+bool WriteMessageFile(const QString& path, const QByteArray& bytes) {
     // Mail is private: the file is the user's alone, whatever the umask.
-    return !platform::store::WriteFileAtomically(QFile::encodeName(path).toStdString(),
-                                                 std::string_view(bytes->constData(), bytes->size()), 0600);
+    return !path.isEmpty() &&
+           !platform::store::WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                                                 std::string_view(bytes.constData(), bytes.size()), 0600);
 }
 
 QString SaveFileName(const QString& subject) {

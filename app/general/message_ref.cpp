@@ -17,6 +17,8 @@ bool Holds(const MessageRef& ref, int16_t msg) {
 
 }  // namespace
 
+ViewSlot<ShownMessageView> gShownMessageView;
+
 bool IsStoredMessage(int16_t account, int16_t msg) {
     using namespace modAccounts;
     return account >= 1 && account <= gAccountCount && gAccounts.Contains(account) && msg >= 1 &&
@@ -28,6 +30,7 @@ MessageRef RefOf(int16_t account, int16_t msg) {
     MessageRef ref;
     if (!IsStoredMessage(account, msg)) return ref;
     const StoredMessage& stored = Msg(account, msg);
+    ref.accountId = modAccounts::gAccounts[account].Id;
     ref.account = account;
     ref.slot = msg;
     ref.uid = stored.Uid;
@@ -40,11 +43,24 @@ MessageRef RefOf(int16_t account, int16_t msg) {
 }
 
 int16_t Locate(MessageRef& ref) {
+    ref.account = modAccounts::AccountNumberOf(ref.accountId, ref.account);
     if (Holds(ref, ref.slot)) return ref.slot;
     const int16_t last = IsStoredMessage(ref.account, 1) ? modAccounts::gAccounts[ref.account].MsgCount : 0;
     for (int m = 1; m <= last; ++m)
         if (Holds(ref, m)) return ref.slot = m;
     return ref.slot = 0;
+}
+
+bool SameMessage(MessageRef a, MessageRef b) {
+    return Locate(a) != 0 && Locate(b) == a.slot && a.account == b.account;
+}
+
+void TellMessagesReplacing(int16_t account) {
+    if (ShownMessageView* view = gShownMessageView.Get()) view->MessagesReplacing(account);
+}
+
+void TellStoreChanged() {
+    if (ShownMessageView* view = gShownMessageView.Get()) view->StoreChanged();
 }
 
 }  // namespace modGeneral

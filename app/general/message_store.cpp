@@ -121,6 +121,19 @@ QString ListDateText(const std::optional<QDateTime>& date) {
 
 QString DateText(const StoredMessage& message) { return ListDateText(message.Date); }
 
+TextBytes PlainTextStretch(const StoredMessage& message) {
+    if (message.PlainTextFrom >= 0 && message.PlainTextFrom <= message.Body.size())
+        return {message.Body, message.PlainTextFrom, true};
+    return {message.PlainText, 0, true};
+}
+
+std::vector<TextBytes> RawMessageStretches(const StoredMessage& message) {
+    std::optional<QByteArray> bytes = MessageBytes(message);
+    if (!bytes) return {{message.Body, 0, false}, {kUnreadableRest.toUtf8(), 0, true}};
+    return {
+        {std::move(*bytes), 0, false}, {QByteArrayLiteral("\r\n\r\n"), 0, true}, PlainTextStretch(message)};
+}
+
 QString RawMessageText(const StoredMessage& message, qsizetype limit) {
     // One character per byte: no more bytes than characters are read.
     const std::optional<QByteArray> bytes = MessageBytes(message, limit);

@@ -102,4 +102,16 @@ QString DateText(const StoredMessage& message);
 // can no longer be read, the header block held and a line that says so.
 QString RawMessageText(const StoredMessage& message, qsizetype limit = -1);
 
+// A stretch of a message's text as bytes: from offset from on, the message's
+// 8-bit bytes as received, or UTF-8 text. Shared, not copied, where the
+// record holds them.
+struct TextBytes {
+    QByteArray bytes;
+    qsizetype from = 0;
+    bool utf8 = true;
+};
+// The plain text, and the raw text as the stretches it is made of, in order.
+TextBytes PlainTextStretch(const StoredMessage& message);
+std::vector<TextBytes> RawMessageStretches(const StoredMessage& message);
+
 }  // namespace modGeneral

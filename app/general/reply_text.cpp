@@ -5,8 +5,7 @@
 
 namespace modGeneral {
 
-ReplyText ReplyToStored(int16_t account, int16_t msg) {
-    const StoredMessage& m = Msg(account, msg);
+ReplyText ReplyToStored(const StoredMessage& m) {
     return {ReplyAddress(m.From), QStringLiteral("Re: ") + m.Subject,
             ReplyNoteText(m.From, m.To, DateText(m), m.Subject, PlainTextOf(m))};
 }

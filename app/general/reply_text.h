@@ -3,9 +3,10 @@
 // show in its compose window: the address, "Re: " and the subject, and the
 // original message quoted under its header lines.
 #include <QString>
-#include <cstdint>
 
 namespace modGeneral {
+
+struct StoredMessage;
 
 struct ReplyText {
     QString recipient;
@@ -13,8 +14,8 @@ struct ReplyText {
     QString noteText;
 };
 
-// The reply to message (account, msg) of the store, which must exist.
-ReplyText ReplyToStored(int16_t account, int16_t msg);
+// The reply to a stored message.
+ReplyText ReplyToStored(const StoredMessage& message);
 
 // The address to write to: the text inside the last "<...>" of a sender such
 // as "Smith, John <js@example.org>", else the whole text trimmed. A display

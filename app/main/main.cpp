@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     const forms::FailureBox failures;
     platform::desktop::SingleInstance instance(vb::App::Title());
     // The end from outside is watched before the start can show a box.
-    start::SessionEnd sessionEnd;
+    start::SessionEnd sessionEnd(instance);
     try {
         if (!start::Main(instance)) return 0;
     } catch (const forms::StartupFailure&) {

@@ -17,7 +17,10 @@ void EndSessionNow() {
 
 }  // namespace
 
-SessionEnd::SessionEnd() : signals_([this](int) { Request(); }) {
+SessionEnd::SessionEnd(platform::desktop::SingleInstance& instance)
+    : instance_(instance),
+      signals_([this](int) { Request(); }),
+      display_([this] { return EndWithoutDisplay(); }) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -36,6 +39,13 @@ void SessionEnd::Started() {
 void SessionEnd::Request() {
     if (!ending_) ending_.emplace();
     if (started_) EndSessionNow();
+}
+
+int SessionEnd::EndWithoutDisplay() {
+    if (!ending_) ending_.emplace();
+    if (started_ && vb::Forms::IsLoaded<frmMain>()) vb::Forms::Get<frmMain>().EndWithoutDisplay();
+    instance_.release();
+    return 0;
 }
 
 bool SessionEnd::eventFilter(QObject* watched, QEvent* event) {

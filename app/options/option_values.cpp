@@ -1,7 +1,7 @@
 #include "app/options/option_values.h"
 
 #include <QRegularExpression>
-#include <string_view>
+#include <algorithm>
 
 #include "app/common/app_settings.h"
 #include "app/common/stored_number.h"
@@ -92,8 +92,8 @@ std::vector<OptionField> BuildFields() {
         Flag("SuppressRetrieveErrors", At<&S::SuppressRetrieveErrors>, "0"),
         Number("ConnectTimeOut", At<&S::ConnectTimeOut>, "10", 1, 120),
         // Written by the rules file's rename and import.
-        {"RulesIniFileName", RulesFileName, "Rules.ini", kNoRange, kNoRange, Rule::FileName, ReadBy::MainLoad,
-         false},
+        {modRules::kRulesFileNameKey, RulesFileName, "Rules.ini", kNoRange, kNoRange, Rule::FileName,
+         ReadBy::MainLoad, false},
     };
     return f;
 }
@@ -104,10 +104,8 @@ bool MeetsRule(Rule rule, const QString& text, int64_t number) {
             return true;
         case Rule::RunSize:
             return number == 1 || number == 3;
-        case Rule::Time: {
-            static const QRegularExpression time(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
-            return time.match(text).hasMatch();
-        }
+        case Rule::Time:
+            return IsTimeOfDay(text);
         case Rule::FileName:
             return !text.isEmpty() && !text.contains(QLatin1Char('/')) && text != QLatin1String(".") &&
                    text != QLatin1String("..");
@@ -118,18 +116,14 @@ bool MeetsRule(Rule rule, const QString& text, int64_t number) {
 // The value a stored text gives field: the default when it is no number, out
 // of range, or breaks the field's rule.
 void Assign(const OptionField& field, const QString& stored) {
-    const QString fallback = QString::fromLatin1(field.defaultText);
+    const QString text = Accepts(field, stored) ? stored : QString::fromLatin1(field.defaultText);
     std::visit(
         [&](auto* live) {
             using T = std::remove_pointer_t<decltype(live)>;
-            if constexpr (std::is_same_v<T, QString>) {
-                *live = MeetsRule(field.rule, stored, 0) ? stored : fallback;
-            } else {
-                const std::optional<int64_t> n = ParseStoredNumber(stored);
-                const bool good =
-                    n && *n >= field.min && *n <= field.max && MeetsRule(field.rule, stored, *n);
-                *live = static_cast<T>(good ? *n : *ParseStoredNumber(fallback));
-            }
+            if constexpr (std::is_same_v<T, QString>)
+                *live = text;
+            else
+                *live = static_cast<T>(*ParseStoredNumber(text));
         },
         field.in(gOpt));
 }
@@ -139,6 +133,43 @@ void Assign(const OptionField& field, const QString& stored) {
 const std::vector<OptionField>& OptionFields() {
     static const std::vector<OptionField> fields = BuildFields();
     return fields;
+}
+
+namespace {
+
+const OptionField& FieldOf(OptionIn in) {
+    return *std::find_if(OptionFields().begin(), OptionFields().end(),
+                         [in](const OptionField& field) { return field.in == in; });
+}
+
+}  // namespace
+
+bool IsTimeOfDay(const QString& text) {
+    static const QRegularExpression time(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
+    return time.match(text).hasMatch();
+}
+
+bool Accepts(const OptionField& field, const QString& text) {
+    return std::visit(
+        [&](auto* live) {
+            if constexpr (std::is_same_v<std::remove_pointer_t<decltype(live)>, QString>) {
+                return MeetsRule(field.rule, text, 0);
+            } else {
+                const std::optional<int64_t> n = ParseStoredNumber(text);
+                return n && *n >= field.min && *n <= field.max && MeetsRule(field.rule, text, *n);
+            }
+        },
+        field.in(gOpt));
+}
+
+std::pair<int32_t, int32_t> IntervalMinutesRange(int16_t hours) {
+    const OptionField& minutes = FieldOf(At<&OptionSettings::Minutes>);
+    return {hours == 0 ? 1 : minutes.min, hours == 12 ? 0 : minutes.max};
+}
+
+std::pair<int32_t, int32_t> ValueRange(const OptionField& field, const OptionSettings& record) {
+    if (field.in == At<&OptionSettings::Minutes>) return IntervalMinutesRange(record.Hours);
+    return {field.min, field.max};
 }
 
 namespace {
@@ -168,11 +199,11 @@ void LoadOptions(ReadBy reader) {
         if (field.readBy != reader) continue;
         Assign(field, GetSetting(kAppKey, kOptionsSection, QString::fromLatin1(field.key),
                                  QString::fromLatin1(field.defaultText)));
-        if (std::string_view(field.key) != "Minutes") continue;
-        // The page allows intervals from 0:01 to 12:00; any other pair of
-        // stored values takes the default interval.
-        if ((gOpt.Hours == 0 && gOpt.Minutes == 0) || (gOpt.Hours == 12 && gOpt.Minutes != 0)) {
-            Assign(*FindOption(QStringLiteral("Hours")), QString());
+        if (field.in != At<&OptionSettings::Minutes>) continue;
+        // Any other stored interval than the page allows takes the default one.
+        const auto [min, max] = ValueRange(field, gOpt);
+        if (gOpt.Minutes < min || gOpt.Minutes > max) {
+            Assign(FieldOf(At<&OptionSettings::Hours>), QString());
             Assign(field, QString());
         }
     }
@@ -195,6 +226,15 @@ bool WriteOptions() {
     std::vector<std::pair<QString, QString>> values;
     for (const OptionField& field : OptionFields())
         if (field.saved) values.emplace_back(QString::fromLatin1(field.key), StoredText(field));
+    return SaveSettings(kAppKey, kOptionsSection, values);
+}
+
+bool WriteOptions(std::initializer_list<OptionValue> live) {
+    std::vector<std::pair<QString, QString>> values;
+    for (const OptionField& field : OptionFields())
+        for (const OptionValue& value : live)
+            if (field.in(gOpt) == value)
+                values.emplace_back(QString::fromLatin1(field.key), StoredText(field));
     return SaveSettings(kAppKey, kOptionsSection, values);
 }
 

@@ -7,12 +7,12 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <variant>
 #include <vector>
 
 namespace modOptions {
-
-inline const QString kOptionsSection = QStringLiteral("Settings\\Options");
 
 // The values of "Settings\Options", each field named after its key; the
 // program holds two: the live values and the Options page's edit copy.
@@ -109,6 +109,18 @@ const std::vector<OptionField>& OptionFields();
 // The field of a key (exact name); null when there is none.
 const OptionField* FindOption(const QString& key);
 
+// "hh:mm", 00:00 to 23:59: the form of a no-check time.
+bool IsTimeOfDay(const QString& text);
+// True when field takes text as it stands: a number in the field's range,
+// or a text its rule allows.
+bool Accepts(const OptionField& field, const QString& text);
+// The minutes of an interval of hours: an interval runs from 0:01 to 12:00,
+// so the minutes of 0 hours start at 1 and those of 12 hours are 0.
+std::pair<int32_t, int32_t> IntervalMinutesRange(int16_t hours);
+// The range of a number field's value beside the other values of record:
+// the table's, the minutes' narrowed by the hours.
+std::pair<int32_t, int32_t> ValueRange(const OptionField& field, const OptionSettings& record);
+
 // The stored value of every key that `reader` reads, in table order, into
 // the live values; a missing, non-numeric or out-of-range value takes the
 // key's default; a stored interval the page does not allow takes the default
@@ -121,6 +133,9 @@ QString StoredText(const OptionField& field);
 // Every saved key from the live values, in one write; false when nothing
 // could be written (the stored values are then as before).
 bool WriteOptions();
+// The keys of these live values alone, in one write; false when nothing
+// could be written.
+bool WriteOptions(std::initializer_list<OptionValue> values);
 
 // The edit copy takes every live value.
 void CopyOptionsToEdit();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/accounts/account_table.h"
+#include "app/common/line_break.h"
 #include "app/general/message_store.h"
 #include "app/rules/rule_set.h"
 
@@ -29,10 +30,7 @@ ReportedAccounts RuleReportAccounts(const std::vector<int16_t>& checked) {
 }
 
 int16_t ReportedAccountIndex(const ReportedAccount& account) {
-    using namespace modAccounts;
-    for (int i = 1; i <= gAccountCount; ++i)
-        if (gAccounts[i].Id == account.id) return i;
-    return 0;
+    return modAccounts::AccountNumberOf(account.id);
 }
 
 bool RuleReportWanted(const ReportedAccounts& accounts) {
@@ -118,9 +116,8 @@ QString LeftOnServerLine(LeftOnServer why, const QString& account, int count) {
 }
 
 QString LeftOnServerPrompt(const QStringList& lines) {
-    const QString crlf = QStringLiteral("\r\n");
-    return QStringLiteral("Delete Now left these messages on the server:") + crlf + crlf + lines.join(crlf) +
-           crlf;
+    return QStringLiteral("Delete Now left these messages on the server:") + kCrLf + kCrLf +
+           lines.join(kCrLf) + kCrLf;
 }
 
 bool RuleReportCountdown::Tick() {

@@ -50,8 +50,10 @@ extern RuleSet gEditRules;
 // (at most 10), line 0 their join, no line after them, and no line undone.
 Rule CountedLinesOf(const Rule& rule);
 
-// The rules file's name in the user's data folder ("RulesIniFileName").
+// The rules file's name in the user's data folder, and the option that
+// stores it.
 extern QString gRulesFileName;
+inline constexpr char kRulesFileNameKey[] = "RulesIniFileName";
 
 // What the rules module shows in a window: the rules file's name ("FileName: "
 // and the name) after every read of the rules file.

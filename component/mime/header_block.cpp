@@ -29,13 +29,16 @@ Line take_line(std::string_view range, std::size_t pos) {
 // A field name never holds a colon (RFC 5322): the name ends at the first
 // one, and one blank after it belongs to the separator. Splitting at the
 // first ": " instead would read "Subject:Re: hi" as a field "Subject:Re".
-void add_header_line(Headers& headers, std::string_view line) {
+void add_header_line(HeaderBlock& block, std::string_view line) {
     const std::size_t split = line.find(':');
     if (split == std::string_view::npos) return;
     std::size_t value_at = split + 1;
     if (value_at < line.size() && line[value_at] == ' ') ++value_at;
-    if (headers.size() >= kMaxHeaders) return;
-    headers.push_back(Header{std::string(line.substr(0, split)), std::string(line.substr(value_at))});
+    if (block.headers.size() >= kMaxHeaders) {
+        block.cut = true;
+        return;
+    }
+    block.headers.push_back(Header{std::string(line.substr(0, split)), std::string(line.substr(value_at))});
 }
 
 }  // namespace
@@ -55,12 +58,14 @@ HeaderBlock parse_header_block(std::string_view range, bool skip_first_line) {
                 block.length = 0;
                 return block;
             }
+            // Past the cap every field is left out, its continuations too.
+            if (block.cut) continue;
             std::string& value = block.headers.back().value;
             value += "\r\n";
             value += line.text;
             continue;
         }
-        add_header_line(block.headers, line.text);
+        add_header_line(block, line.text);
     }
     block.length = pos;
     return block;

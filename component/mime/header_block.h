@@ -16,14 +16,15 @@ struct Header {
 
 using Headers = std::vector<Header>;
 
-// More header lines than a 16-bit count can show are dropped; the getters
-// only ever use the first match, so nothing visible is lost.
+// More header fields than a 16-bit count can show are left out (and the
+// block says so); the getters use the first match, which lies before them.
 inline constexpr std::size_t kMaxHeaders = 32767;
 
 struct HeaderBlock {
     Headers headers;
     std::size_t length = 0;  // bytes consumed, the empty line and its line end included
     bool ok = true;          // false when the block begins with a continuation line
+    bool cut = false;        // fields past kMaxHeaders were left out
 };
 
 // Parses the header block at the start of `range` (a message, or a part whose

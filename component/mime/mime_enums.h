@@ -11,5 +11,7 @@ using ::AttachmentEncodingsEnum;
 using enum ::AttachmentEncodingsEnum;
 using ::PrioritiesEnum;
 using enum ::PrioritiesEnum;
+using ::Pop3MsgLimitsEnum;
+using enum ::Pop3MsgLimitsEnum;
 
 }  // namespace component::mime

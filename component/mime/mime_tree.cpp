@@ -69,9 +69,14 @@ MimeTree MimeTree::parse(std::string_view message) {
         n.headers = std::move(block.headers);
         n.headers_ok = block.ok;
         n.header_length = block.length;
-        if (n.depth >= kMaxDepth) continue;
+        if (block.cut) tree.limits_ |= limHeaders;
         const std::string delimiter = multipart_delimiter(n.headers);
-        if (!delimiter.empty()) tree.scan_parts(i, delimiter);
+        if (delimiter.empty()) continue;
+        if (n.depth >= kMaxDepth) {
+            tree.limits_ |= limNesting;
+            continue;
+        }
+        tree.scan_parts(i, delimiter);
     }
     return tree;
 }
@@ -101,6 +106,7 @@ void MimeTree::scan_parts(std::uint32_t parent, std::string_view delimiter) {
             if (!is_delimiter) {
                 nodes_[parent].preamble_end = pos;
             } else if (nodes_.size() >= kMaxParts) {
+                limits_ |= limParts;
                 open = -1;
                 break;
             } else {

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "component/mime/header_block.h"
+#include "component/mime/mime_enums.h"
 
 namespace component::mime {
 
-// Deeper multiparts are leaves; more parts than this in one message are not made.
+// Deeper multiparts are leaves; a message holds at most kMaxParts nodes, itself
+// and 9 999 parts. What a tree leaves out at these limits and at kMaxHeaders
+// is told by its limits(), a set of Pop3MsgLimitsEnum bits.
 inline constexpr int kMaxDepth = 64;
 inline constexpr std::size_t kMaxParts = 10000;
 
@@ -46,6 +49,8 @@ public:
     const MimeNode& root() const { return nodes_.front(); }
     std::size_t size() const noexcept { return nodes_.size(); }
     std::string_view message() const noexcept { return message_; }
+    // Pop3MsgLimitsEnum bits: what the scan left out; 0 for nothing.
+    std::int32_t limits() const noexcept { return limits_; }
 
     // [start, end): what Save writes.
     std::string_view bytes(const MimeNode& n) const { return message_.substr(n.start, n.end - n.start); }
@@ -62,6 +67,7 @@ private:
 
     std::string_view message_;
     std::vector<MimeNode> nodes_;
+    std::int32_t limits_ = 0;
 };
 
 }  // namespace component::mime

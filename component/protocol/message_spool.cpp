@@ -50,14 +50,15 @@ void MessageSpool::StartInFile(int fd) {
     length_ = 0;
 }
 
-bool MessageSpool::AppendLine(std::string_view line) {
-    length_ += static_cast<std::int64_t>(line.size() + 2);
+bool MessageSpool::Append(std::string_view bytes, bool lineEnd) {
+    const std::size_t added = bytes.size() + (lineEnd ? 2 : 0);
+    length_ += static_cast<std::int64_t>(added);
     std::string& into = fd_ < 0 ? held_ : pending_;
-    into.append(line);
-    into.append("\r\n", 2);
+    into.append(bytes);
+    if (lineEnd) into.append("\r\n", 2);
     if (fd_ < 0) {
-        heldTotal += line.size() + 2;
-        counted_ += line.size() + 2;
+        heldTotal += added;
+        counted_ += added;
     }
     if (fd_ >= 0 && pending_.size() >= kWriteBlock) return WritePending();
     return !lost_;

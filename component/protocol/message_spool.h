@@ -37,7 +37,9 @@ public:
     void StartInFile(int fd);
     bool InMemory() const { return fd_ < 0; }
     // Appends one line and its line end; false when the file lost bytes.
-    bool AppendLine(std::string_view line);
+    bool AppendLine(std::string_view line) { return Append(line, true); }
+    // Appends the next bytes of a line that has not ended yet.
+    bool AppendPiece(std::string_view piece) { return Append(piece, false); }
     // True while held in memory past kMemoryLimit or the budget: the
     // message wants a file.
     bool WantsFile() const;
@@ -57,6 +59,7 @@ public:
     void Release();
 
 private:
+    bool Append(std::string_view bytes, bool lineEnd);
     bool WritePending();
     bool CloseFile();
 

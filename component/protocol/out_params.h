@@ -24,6 +24,14 @@ com::HRESULT CopyValue(const V& v, T* value) {
     return com::S_OK;
 }
 
+// A 64-bit count or size as the interface's 32-bit value: past the range it
+// stays at the nearest end, never wraps.
+inline std::int32_t ClampToLong(std::int64_t value) {
+    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
 // 8-bit text as the component keeps it inside (the ANSI code page).
 // Made in place, one character for each byte: a message's text is no
 // larger in the making than in the answer.

@@ -46,7 +46,7 @@ void CPop3Attachment::Set(const mime::AttachmentInfo& info, com::ComPtr<IPop3Msg
     part = std::move(holder);
     Name = info.name;
     Type = text::FromAnsi(info.type);
-    Size = static_cast<std::int32_t>(std::min<std::int64_t>(info.size_estimate(), INT32_MAX));
+    Size = ClampToLong(info.size_estimate());
     Encoding = static_cast<AttachmentEncodingsEnum>(info.encoding);
     raw = std::move(bytes);
     encoded = info.start <= info.end && info.end <= scanned.size()

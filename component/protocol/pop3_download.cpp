@@ -1,7 +1,10 @@
 // Downloads of CqelPop3Com: RETR and TOP of one message or of a chain over
 // the messages marked for getting, streamed line by line into the message's
 // file (whole messages) or its memory data (headers).
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "component/protocol/pop3_reply.h"
 #include "component/protocol/qel_pop3_com.h"
@@ -11,6 +14,19 @@
 namespace component::protocol {
 
 using transport::LookupErrorText;
+
+namespace {
+
+// A reply may run past its message's listed size, as servers count line ends
+// and stuffing dots differently, but not without end: the idle time-out
+// never ends a reply whose lines keep coming.
+constexpr std::int64_t kDownloadRoom = std::int64_t{1} << 20;
+
+std::int64_t DownloadLimit(std::int64_t listedSize) {
+    return 2 * std::max<std::int64_t>(listedSize, 0) + kDownloadRoom;
+}
+
+}  // namespace
 
 bool CqelPop3Com::SendFetch(std::uint32_t index, std::int16_t lines) {
     char command[48];
@@ -103,7 +119,9 @@ bool CqelPop3Com::OpenMessage() {
     currentMessage = messages->Ref(fetchIndex);
     currentMessage->PrepareDownload(headersOnly);
     bytesReceived = 0;
-    expectedSize = currentMessage->SizeValue();
+    expectedSize = currentMessage->ListedSize();
+    downloadLimit = DownloadLimit(expectedSize);
+    lineOpen = false;
     if (headersOnly) {
         messageFile = MessageFile::Memory;
         return true;
@@ -113,21 +131,89 @@ bool CqelPop3Com::OpenMessage() {
     return true;
 }
 
+std::u16string CqelPop3Com::MessageName() const {
+    return u"Message " + text::FromAnsi(std::to_string(fetchIndex + 1));
+}
+
+void CqelPop3Com::FailDownloadTooLong() {
+    FailSession(errMessageTooLong, MessageName() + u" is longer than its listed size of " +
+                                       text::FromAnsi(std::to_string(expectedSize)) +
+                                       u" bytes allows: the server sent more than " +
+                                       text::FromAnsi(std::to_string(downloadLimit)) + u" bytes.");
+}
+
 void CqelPop3Com::AbortMessage() {
     if ((messageFile == MessageFile::Whole || messageFile == MessageFile::Memory) && currentMessage) {
         currentMessage->DropDownload();
     }
     messageFile = MessageFile::None;
+    lineOpen = false;
 }
 
-bool CqelPop3Com::FailMessageFile(std::uint32_t gen) {
+void CqelPop3Com::DiscardReply(std::int32_t code, std::u16string text) {
+    if (currentMessage) currentMessage->DropDownload();
+    currentMessage = nullptr;
+    messageFile = MessageFile::Discard;
+    discardCode = code;
+    discardText = std::move(text);
+}
+
+void CqelPop3Com::DiscardForMemory() {
+    DiscardReply(errMessageTooLong, MessageName() + u": the reply to TOP holds more than the " +
+                                        text::FromAnsi(std::to_string(transport::Buffer::kMaxCapacity)) +
+                                        u" bytes a download into memory may take.");
+}
+
+bool CqelPop3Com::FailDiscardedReply(std::uint32_t gen) {
     messageFile = MessageFile::None;
     getAllCursor = 0;
-    lastError = errCannotCreateFile;
-    lastErrorText = text::FromAnsi(LookupErrorText(errCannotCreateFile));
+    lastError = discardCode;
+    lastErrorText = discardText;
     if (!EnterState(Connected)) return false;
-    RaiseDone(errCannotCreateFile, lastErrorText, headersOnly);
+    RaiseDone(lastError, lastErrorText, headersOnly);
     return gen == generation && !IsZombie();
+}
+
+bool CqelPop3Com::TakesLongLines() const {
+    return state == ReceivingMessage && messageFile != MessageFile::None;
+}
+
+void CqelPop3Com::OnLinePiece(std::string_view piece) {
+    CallGuard guard(*this);
+    // The bytes keep coming: the server is not idle.
+    idleSeconds = 0;
+    const bool lineStart = !std::exchange(lineOpen, true);
+    StoreMessageBytes(lineStart ? UnstuffDataLine(piece) : piece, false);
+}
+
+bool CqelPop3Com::StoreMessageBytes(std::string_view data, bool lineEnds) {
+    const std::uint32_t gen = generation;
+    // Also a reply that is being dropped must end.
+    const std::int64_t stored = bytesReceived + static_cast<std::int64_t>(data.size()) + (lineEnds ? 2 : 0);
+    if (stored > downloadLimit) {
+        FailDownloadTooLong();
+        return false;
+    }
+    bytesReceived = stored;
+    switch (messageFile) {
+        case MessageFile::Whole:
+            if (lineEnds ? currentMessage->AppendDownload(data) : currentMessage->AppendDownloadPiece(data))
+                break;
+            // The rest of the reply is read and dropped; its end fails the
+            // request with 30007.
+            DiscardReply(errCannotCreateFile, text::FromAnsi(LookupErrorText(errCannotCreateFile)));
+            return true;
+        case MessageFile::Memory:
+            if (lineEnds ? currentMessage->AppendMemoryLine(data) : currentMessage->AppendMemoryPiece(data))
+                break;
+            DiscardForMemory();
+            return true;
+        case MessageFile::Discard:
+            return true;
+        case MessageFile::None:
+            break;
+    }
+    return RaiseProgress(bytesReceived, expectedSize) && gen == generation && !IsZombie();
 }
 
 bool CqelPop3Com::OnMessageData(std::string_view line) {
@@ -139,8 +225,7 @@ bool CqelPop3Com::OnMessageData(std::string_view line) {
             if (OpenMessage()) return stillHere(RaiseProgress(0, expectedSize));
             // The file cannot be written: the reply's lines are read and
             // dropped up to its end, then the request fails with 30007.
-            currentMessage = nullptr;
-            messageFile = MessageFile::Discard;
+            DiscardReply(errCannotCreateFile, text::FromAnsi(LookupErrorText(errCannotCreateFile)));
             return true;
         }
         getAllCursor = 0;
@@ -151,50 +236,28 @@ bool CqelPop3Com::OnMessageData(std::string_view line) {
         return stillHere(true);
     }
 
-    if (!IsEndOfData(line)) {
-        const std::string_view data = UnstuffDataLine(line);
-        switch (messageFile) {
-            case MessageFile::Whole:
-                if (!currentMessage->AppendDownload(data)) {
-                    // The rest of the reply is read and dropped; its end
-                    // fails the request with 30007.
-                    currentMessage->DropDownload();
-                    currentMessage = nullptr;
-                    messageFile = MessageFile::Discard;
-                    return true;
-                }
-                break;
-            case MessageFile::Memory:
-                currentMessage->AppendMemoryLine(data);
-                break;
-            case MessageFile::Discard:
-                return true;
-            case MessageFile::None:
-                break;
-        }
-        bytesReceived += static_cast<std::int32_t>(data.size() + 2);
-        return stillHere(RaiseProgress(bytesReceived, expectedSize));
-    }
+    // The rest of a line that came in pieces: it has no stuffing dot and
+    // never ends the reply.
+    if (std::exchange(lineOpen, false)) return StoreMessageBytes(line, true);
+    if (!IsEndOfData(line)) return StoreMessageBytes(UnstuffDataLine(line), true);
 
-    if (messageFile == MessageFile::Discard) return FailMessageFile(gen);
-
+    if (messageFile == MessageFile::Discard) return FailDiscardedReply(gen);
     const bool headers = messageFile == MessageFile::Memory;
+    // A headers download ends with the empty line that closes the block.
+    if (headers && !currentMessage->AppendMemoryLine("")) {
+        DiscardForMemory();
+        return FailDiscardedReply(gen);
+    }
     const std::int64_t length = headers ? 0 : currentMessage->FinishDownload();
-    messageFile = MessageFile::None;
     if (length < 0) {
         // The file lost data: the message was not received.
-        currentMessage->DropDownload();
-        currentMessage = nullptr;
-        return FailMessageFile(gen);
+        DiscardReply(errCannotCreateFile, text::FromAnsi(LookupErrorText(errCannotCreateFile)));
+        return FailDiscardedReply(gen);
     }
+    messageFile = MessageFile::None;
     MsgRef held = currentMessage;
     if (bytesReceived != expectedSize && !stillHere(RaiseProgress(expectedSize, expectedSize))) return false;
-    if (headers) {
-        held->SetEndOffset(0);
-        held->AppendMemoryLine("");
-    } else {
-        held->SetEndOffset(length);
-    }
+    held->SetEndOffset(length);
     if (!stillHere(RaiseReceived(held.Get(), headers))) return false;
     held = nullptr;
     currentMessage = nullptr;

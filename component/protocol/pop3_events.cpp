@@ -1,7 +1,7 @@
 // The events of CqelPop3Com and their two routes: the notification sink
 // when one is set, else every sink advised on the connection point.
+#include "component/protocol/out_params.h"
 #include "component/protocol/qel_pop3_com.h"
-
 #include "platform/com/dispatch_args.h"
 
 namespace component::protocol {
@@ -81,7 +81,9 @@ bool CqelPop3Com::RaiseReceived(CPop3Msg* message, bool headers) {
         });
 }
 
-bool CqelPop3Com::RaiseProgress(std::int32_t position, std::int32_t total) {
+bool CqelPop3Com::RaiseProgress(std::int64_t position64, std::int64_t total64) {
+    const std::int32_t position = ClampToLong(position64);
+    const std::int32_t total = ClampToLong(total64);
     return Raise(
         DISPID_Event_Progress, [&](IqelPopClientNotify* n) { n->Progress(this, position, total); },
         [&] {

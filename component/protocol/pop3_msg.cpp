@@ -3,17 +3,18 @@
 #include "component/protocol/out_params.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "component/mime/mapped_file.h"
 #include "component/protocol/pop3_msgs.h"
 #include "component/protocol/qel_pop3_com.h"
 #include "component/transport/error_table.h"
+#include "component/transport/run_temp_folder.h"
 #include "platform/text/code_page.h"
 #include "platform/text/header_block.h"
 
@@ -26,11 +27,6 @@ using com::HRESULT;
 using com::S_OK;
 
 namespace {
-
-std::string TempFolder() {
-    const char* dir = std::getenv("TMPDIR");
-    return dir != nullptr && *dir != '\0' ? dir : "/tmp";
-}
 
 // Opens a message file for writing, created when missing and emptied. The
 // file must be read back as the message, so one that is not a regular file
@@ -80,6 +76,11 @@ void CPop3Msg::FinalRelease() {
 
 void CPop3Msg::SetUid(std::string_view uid8) { Uid = text::FromAnsi(uid8); }
 
+void CPop3Msg::SetSize(std::int64_t size) {
+    listedSize = size;
+    Size = ClampToLong(size);
+}
+
 void CPop3Msg::PrepareDownload(bool headersOnly) {
     headersOnlyFlag = headersOnly;
     bytesMissing = false;
@@ -100,8 +101,8 @@ void CPop3Msg::SetFilename(std::u16string name) {
 }
 
 int CPop3Msg::OpenTempFile() {
-    std::string pattern = TempFolder() + "/POP3XXXXXX";
-    const int fd = mkstemp(pattern.data());
+    std::string pattern;
+    const int fd = transport::CreateTempFile("POP3", "", pattern);
     if (fd < 0) return -1;
     SetFilename(text::FromAnsi(pattern));
     ownsFile = true;
@@ -131,7 +132,7 @@ HRESULT CPop3Msg::WriteFile(std::string_view content) {
     return S_OK;
 }
 
-bool CPop3Msg::BeginDownload(std::int32_t expectedSize) {
+bool CPop3Msg::BeginDownload(std::int64_t expectedSize) {
     DropCaches();
     bodyHeld = false;
     downloading = false;
@@ -154,6 +155,11 @@ bool CPop3Msg::AppendDownload(std::string_view line) {
     return !spool.WantsFile() || MoveDownloadToFile();
 }
 
+bool CPop3Msg::AppendDownloadPiece(std::string_view piece) {
+    if (!spool.AppendPiece(piece)) return false;
+    return !spool.WantsFile() || MoveDownloadToFile();
+}
+
 bool CPop3Msg::MoveDownloadToFile() {
     const int fd = OpenTempFile();
     return fd >= 0 && spool.MoveToFile(fd);
@@ -171,8 +177,8 @@ bool CPop3Msg::EnsureFile() {
     // The rest of the message goes to the file after what arrived so far.
     if (downloading && spool.InMemory()) return MoveDownloadToFile();
     if (!bodyHeld) return true;
-    std::string pattern = TempFolder() + "/POP3XXXXXX";
-    const int fd = mkstemp(pattern.data());
+    std::string pattern;
+    const int fd = transport::CreateTempFile("POP3", "", pattern);
     if (fd < 0) return false;
     const bool written = WriteAll(fd, spool.Held());
     if (close(fd) != 0 || !written) {
@@ -212,10 +218,21 @@ void CPop3Msg::DropDownload() {
     if (truncate(filename8.c_str(), 0) != 0) return;
 }
 
-void CPop3Msg::AppendMemoryLine(std::string_view line) {
+bool CPop3Msg::AppendMemoryLine(std::string_view line) {
     DropCaches();
-    memoryData.AppendString(line);
-    memoryData.AppendString("\r\n");
+    // Reserved at once, so that the line never goes in without its end.
+    std::uint8_t* const at = line.size() + 2 <= transport::Buffer::kMaxReserve
+                                 ? memoryData.Reserve(static_cast<std::uint32_t>(line.size() + 2))
+                                 : nullptr;
+    if (at == nullptr) return false;
+    std::memcpy(at, line.data(), line.size());
+    std::memcpy(at + line.size(), "\r\n", 2);
+    return true;
+}
+
+bool CPop3Msg::AppendMemoryPiece(std::string_view piece) {
+    DropCaches();
+    return piece.size() <= transport::Buffer::kMaxReserve && memoryData.AppendString(piece);
 }
 
 std::optional<std::string_view> CPop3Msg::BytesInMemory() const {
@@ -473,6 +490,7 @@ const MsgTable kMsgTable{
     MsgTable::Get<&M::get_ContentBoundary>(u"ContentBoundary", DISPID_Pop3Msg_ContentBoundary),
     MsgTable::Get<&M::get_ReceivedList>(u"ReceivedList", DISPID_Pop3Msg_ReceivedList),
     MsgTable::Get<&M::get_Priority>(u"Priority", DISPID_Pop3Msg_Priority),
+    MsgTable::Get<&M::get_LimitsReached>(u"LimitsReached", DISPID_Pop3Msg_LimitsReached),
 };
 
 }  // namespace

@@ -85,12 +85,14 @@ public:
     com::HRESULT get_ContentBoundary(com::BSTR* value) override;
     com::HRESULT get_ReceivedList(IPop3Recs** value) override;
     com::HRESULT get_Priority(PrioritiesEnum* value) override;
+    com::HRESULT get_LimitsReached(std::int32_t* value) override;
 
     // What the session sets and reads.
     void SetOwner(CqelPop3Com* newOwner) { owner = newOwner; }
     void SetIndex(std::int16_t index) { Index = index; }
-    void SetSize(std::int32_t size) { Size = size; }
-    std::int32_t SizeValue() const { return Size; }
+    // The size LIST gave; Size shows it within its 32 bits.
+    void SetSize(std::int64_t size);
+    std::int64_t ListedSize() const { return listedSize; }
     void SetUid(std::string_view uid8);
     bool MarkGetFlag() const { return MarkGet; }
     bool MarkDeleteFlag() const { return MarkDelete; }
@@ -104,10 +106,12 @@ public:
     // A whole download: held in memory while the message is small and no
     // file is named for it, else written into its file (a temporary one
     // when none is named). False when the file cannot be opened.
-    bool BeginDownload(std::int32_t expectedSize);
+    bool BeginDownload(std::int64_t expectedSize);
     // One line of the message without its line end; false when the file
     // lost bytes or a message outgrowing memory could not get a file.
     bool AppendDownload(std::string_view line);
+    // The next bytes of a line that has not ended yet; false as above.
+    bool AppendDownloadPiece(std::string_view piece);
     // The download reached its end: the bytes received, -1 when the file
     // lost some.
     std::int64_t FinishDownload();
@@ -116,7 +120,10 @@ public:
     // size, and its partial content goes at once. A temporary file is
     // removed and forgotten; a file the client named is emptied.
     void DropDownload();
-    void AppendMemoryLine(std::string_view line);
+    // A line (or the next bytes of a line not ended yet) of a headers
+    // download; false, with nothing appended, when the memory data is full.
+    bool AppendMemoryLine(std::string_view line);
+    bool AppendMemoryPiece(std::string_view piece);
     // Makes this object a MIME part of another message: `entity` (its
     // delimiter line, headers and body) lies in `raw` and at `fileOffset` of
     // the file `file`, which the part reads but never owns.
@@ -192,6 +199,7 @@ private:
     std::string filename8;
     com::Variant Tag;
     std::int32_t Size = 0;
+    std::int64_t listedSize = 0;
     bool ownsFile = false;
     CqelPop3Com* owner = nullptr;  // not counted; cleared when the component goes
     bool headersOnlyFlag = false;

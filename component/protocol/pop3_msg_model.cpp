@@ -39,7 +39,7 @@ void CPop3Msg::SetAsPart(std::shared_ptr<const std::string> raw, std::string_vie
     Filename = file;
     filename8 = text::ToAnsi(file);
     ownsFile = false;
-    Size = static_cast<std::int32_t>(std::min<std::int64_t>(size, INT32_MAX));
+    Size = ClampToLong(size);
     startOffset = fileOffset;
     endOffset = fileOffset + static_cast<std::int64_t>(entity.size());
 }
@@ -214,6 +214,12 @@ HRESULT CPop3Msg::get_ContentBoundary(com::BSTR* value) try {
 
 HRESULT CPop3Msg::get_Priority(PrioritiesEnum* value) try {
     return CopyValue(static_cast<PrioritiesEnum>(mime::priority(CurrentHeaders())), value);
+} catch (...) {
+    return ExceptionResult();
+}
+
+HRESULT CPop3Msg::get_LimitsReached(std::int32_t* value) try {
+    return CopyValue(ReadContent().tree.limits(), value);
 } catch (...) {
     return ExceptionResult();
 }

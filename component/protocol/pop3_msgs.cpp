@@ -20,7 +20,7 @@ void CPop3Msgs::DetachOwner() {
     for (const auto& item : items) item->SetOwner(nullptr);
 }
 
-void CPop3Msgs::AppendListed(CqelPop3Com* messageOwner, std::int32_t size) {
+void CPop3Msgs::AppendListed(CqelPop3Com* messageOwner, std::int64_t size) {
     // Count and Index are 16-bit: messages past 32 767 cannot be reached,
     // so the collection holds the mailbox's first 32 767.
     if (items.size() >= static_cast<std::size_t>(INT16_MAX)) return;

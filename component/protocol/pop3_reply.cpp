@@ -47,16 +47,16 @@ bool ParseStatCount(std::string_view line, std::uint32_t& count) {
     return pos > first;
 }
 
-std::int32_t ParseListSize(std::string_view line) {
+std::int64_t ParseListSize(std::string_view line) {
     auto pos = line.find(' ');
     if (pos == std::string_view::npos) return 0;
     while (pos < line.size() && line[pos] == ' ') ++pos;
     std::int64_t size = 0;
     for (; pos < line.size() && line[pos] >= '0' && line[pos] <= '9'; ++pos) {
         size = size * 10 + (line[pos] - '0');
-        if (size > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+        if (size > kMaxListedSize) return kMaxListedSize;
     }
-    return static_cast<std::int32_t>(size);
+    return size;
 }
 
 bool ParseUidlLine(std::string_view line, std::uint64_t& number, std::string& uid) {

@@ -23,9 +23,12 @@ std::string FindApopTimestamp(std::string_view greeting);
 // The message count of a STAT reply "+OK nn mm": false when the line is not
 // positive or no digits follow its first run of blanks.
 bool ParseStatCount(std::string_view line, std::uint32_t& count);
+// The largest size a LIST line gives: larger numbers read as this, so that
+// sums of sizes never overflow.
+inline constexpr std::int64_t kMaxListedSize = std::int64_t{1} << 50;
 // The size of a LIST scan line: the digits after the first run of blanks; 0
 // when the line has no blank or no digits there.
-std::int32_t ParseListSize(std::string_view line);
+std::int64_t ParseListSize(std::string_view line);
 // A UIDL scan line "n uid": false when the line holds no blank.
 bool ParseUidlLine(std::string_view line, std::uint64_t& number, std::string& uid);
 // 32 lowercase hexadecimal digits of MD5(timestamp + password).

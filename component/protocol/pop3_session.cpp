@@ -5,11 +5,10 @@
 // again or releases the object. After each raise the engine compares the
 // session generation it started with; when the session ended (or the object
 // was finally released, which ends the session) it returns at once.
-#include <openssl/crypto.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "component/protocol/exception_barrier.h"
 #include "component/protocol/pop3_reply.h"
@@ -40,6 +39,10 @@ constexpr std::uint64_t kMaxListingLines = 1000000;
 
 std::uint64_t ListingBound(std::uint64_t count) { return std::min(count + kListingMargin, kMaxListingLines); }
 
+constexpr char16_t kLoginNotEncodable[] =
+    u"The login or password could not be encoded: it holds a character that neither Windows-1252 nor "
+    u"UTF-8 can carry.";
+
 // How long QUIT may take to be answered when no deletion waits on it.
 constexpr std::chrono::milliseconds kQuitWait(2000);
 
@@ -53,42 +56,40 @@ HRESULT CqelPop3Com::Connect() try {
     if (socket) EndSession();
     if (hostname.empty()) return ReportError(errNoHostname);
     if (login.empty() || password.empty()) return ReportError(errNoLoginOrPassword);
-    const std::string login8 = text::ToAnsi(login);
-    const std::string password8 = text::ToAnsi(password);
-    // A CR or LF would let the login inject commands of its own.
-    if (HasCommandBreak(login8) || HasCommandBreak(password8)) return ReportError(errInvalidPropertyValue);
+    std::vector<LoginBytes> tries = LoginTries(login, password);
+    if (tries.empty()) {
+        lastError = errInvalidPropertyValue;
+        return SetErrorInfoText(errInvalidPropertyValue, kLoginNotEncodable);
+    }
+    // A CR or LF would let the login inject commands of its own (both tries
+    // hold the same ASCII bytes).
+    if (HasCommandBreak(tries.front().login) || HasCommandBreak(tries.front().password))
+        return ReportError(errInvalidPropertyValue);
 
     ReplaceMessages();
-    socket = std::make_unique<CCommandLineSocket>(static_cast<CommandLineSocketOwner&>(*this));
-    if (!socket->Create()) {
-        const std::int32_t code = socket->GetLastError();
-        EndSession();
-        return ReportError(code != 0 ? code : errOutOfMemory);
+    loginBytes = std::move(tries.front());
+    if (tries.size() > 1) {
+        nextLoginTry = std::move(tries.back());
+    } else {
+        nextLoginTry.reset();
     }
-    sessionLogin = login8;
-    sessionPassword = password8;
+    loginTryUnanswered = false;
     lastError = 0;
-    SetLoginStep(LoginStep::Greeting);
-    idleSeconds = 0;
-    if (timeout > 0) socket->SetTimer(1, kIdleTimerId);
     sessionFlags.Clear();
-    apopAllowed = true;
-    userPassAllowed = true;
-    if (!EnterState(Connecting)) return E_FAIL;
-    socket->AsyncSelect(platform::net::FD_READ | platform::net::FD_WRITE | platform::net::FD_CONNECT |
-                        platform::net::FD_CLOSE);
-    const std::string host8 = text::ToAnsi(hostname);
-    if (!debugFile8.empty()) LogFormat(debugFile8, "Connecting to %s on port %d\r\n", host8.c_str(), port);
-    if (socket->Connect(host8, static_cast<std::uint16_t>(port)) != 0) {
-        const std::int32_t code = socket->GetLastError();
-        if (code != platform::net::kErrWouldBlock) {
-            // Fails at once (an unknown host): the session ends like any
-            // other failed one, with its Disconnected event.
-            const HRESULT hr = ReportError(code);
-            const std::u16string text = lastErrorText;
+    if (const std::int32_t code = OpenConnection(); code != 0) {
+        if (code < 0) return E_FAIL;
+        // Fails at once (an unknown host): the session ends like any other
+        // failed one, with its Disconnected event, unless no socket could
+        // be made at all.
+        const bool started = socket != nullptr;
+        const HRESULT hr = ReportError(code);
+        const std::u16string text = lastErrorText;
+        if (started) {
             EndAndReportDisconnected(code, text);
-            return hr;
+        } else {
+            EndSession();
         }
+        return hr;
     }
     if (!blocking) return S_OK;
 
@@ -111,7 +112,9 @@ HRESULT CqelPop3Com::FailBlockingCall(bool toDisconnected) {
     const std::int32_t code = lastError;
     const std::u16string text = lastErrorText;
     HRESULT hr;
-    if ((code == errInvalidLogin || code == errCommandFailed) && !text.empty()) {
+    // A text of the failing step's own (the server's reply, what became of
+    // the certificate) is the error's description too.
+    if (!text.empty()) {
         hr = SetErrorInfoText(code, text);
     } else {
         hr = ReportError(code);
@@ -121,11 +124,40 @@ HRESULT CqelPop3Com::FailBlockingCall(bool toDisconnected) {
     return hr;
 }
 
+std::int32_t CqelPop3Com::OpenConnection() {
+    socket = std::make_unique<CCommandLineSocket>(static_cast<CommandLineSocketOwner&>(*this));
+    if (!socket->Create()) {
+        const std::int32_t code = socket->GetLastError();
+        socket.reset();
+        return code != 0 ? code : errOutOfMemory;
+    }
+    SetLoginStep(LoginStep::Greeting);
+    idleSeconds = 0;
+    if (timeout > 0) socket->SetTimer(1, kIdleTimerId);
+    apopAllowed = true;
+    userPassAllowed = true;
+    greetingTimestamp.clear();
+    certificateRefusal.clear();
+    if (!EnterState(Connecting)) return -1;
+    socket->AsyncSelect(platform::net::FD_READ | platform::net::FD_WRITE | platform::net::FD_CONNECT |
+                        platform::net::FD_CLOSE);
+    const std::string host8 = text::ToAnsi(hostname);
+    if (!debugFile8.empty()) LogFormat(debugFile8, "Connecting to %s on port %d\r\n", host8.c_str(), port);
+    if (socket->Connect(host8, static_cast<std::uint16_t>(port)) != 0) {
+        const std::int32_t code = socket->GetLastError();
+        if (code != platform::net::kErrWouldBlock) return code;
+    }
+    return 0;
+}
+
 // ---- Socket handlers -------------------------------------------------------
 
 void CqelPop3Com::OnConnected(std::int32_t code) {
     CallGuard guard(*this);
     if (code != 0) {
+        // The client refused the server's certificate: the text says why.
+        if (code == platform::net::kErrConnectionAborted && !certificateRefusal.empty())
+            return FailSession(code, std::exchange(certificateRefusal, {}));
         FailSession(code);
         return;
     }
@@ -144,13 +176,18 @@ void CqelPop3Com::OnConnected(std::int32_t code) {
 }
 
 void CqelPop3Com::FailSession(std::int32_t code) {
+    // A refused login or command keeps the text its step gave (the
+    // server's reply); other failures are told by the table.
+    const bool ownText = (code == errInvalidLogin || code == errCommandFailed) && !lastErrorText.empty();
+    FailSession(code, ownText ? std::u16string(lastErrorText) : text::FromAnsi(LookupErrorText(code)));
+}
+
+void CqelPop3Com::FailSession(std::int32_t code, const std::u16string& text) {
     sessionFlags.Set(SessionFlag::ConnectFailed);
     lastError = code;
-    if ((code != errInvalidLogin && code != errCommandFailed) || lastErrorText.empty()) {
-        lastErrorText = text::FromAnsi(LookupErrorText(code));
-    }
-    const std::u16string text = lastErrorText;
-    EndAndReportDisconnected(code, text);
+    lastErrorText = text;
+    const std::u16string reported = lastErrorText;
+    EndAndReportDisconnected(code, reported);
 }
 
 bool CqelPop3Com::EndAndReportDisconnected(std::int32_t code, const std::u16string& text) {
@@ -185,6 +222,7 @@ bool CqelPop3Com::OnReplyLine(std::string_view line) {
 
 void CqelPop3Com::OnClosed(std::int32_t code) {
     CallGuard guard(*this);
+    if (loginTryUnanswered) return ReconnectForNextLogin();
     // A close without an error code while logging in, reading a message or
     // deleting is still a failure: the server hung up on us.
     if (code == 0 && state != Connected && state != Disconnected) code = platform::net::kErrConnectionReset;
@@ -227,11 +265,14 @@ bool CqelPop3Com::SendLine(std::string_view command) {
 // Each step handles the reply it waits for; a step moves on only once the
 // command that leads to the next one is queued.
 void CqelPop3Com::RunLoginStep(std::string_view line) {
+    // The server answers: the connection held after the refusal.
+    if (loginStep == LoginStep::UserReply || loginStep == LoginStep::PassReply) loginTryUnanswered = false;
     switch (loginStep) {
         case LoginStep::Greeting:
             if (!IsPositiveReply(line)) return FailSession(errInvalidGreeting);
             if (authentication == AuthAny || authentication == AuthAPOP) {
                 apopTimestamp = FindApopTimestamp(line);
+                greetingTimestamp = apopTimestamp;
                 if (apopTimestamp.empty()) {
                     if (authentication == AuthAPOP) return FailSession(errNoApop);
                     apopAllowed = false;
@@ -260,10 +301,11 @@ void CqelPop3Com::RunLoginStep(std::string_view line) {
             return SendLogin();
         case LoginStep::UserReply:
             if (!IsPositiveReply(line)) {
+                if (TryNextLogin(true)) return;
                 lastErrorText = u"Invalid login or password.";
                 return FailSession(errInvalidLogin);
             }
-            if (SendLine("PASS " + sessionPassword)) SetLoginStep(LoginStep::PassReply);
+            if (SendLine("PASS " + loginBytes.password)) SetLoginStep(LoginStep::PassReply);
             return;
         case LoginStep::PassReply:
             if (IsPositiveReply(line)) {
@@ -274,6 +316,7 @@ void CqelPop3Com::RunLoginStep(std::string_view line) {
                 SetLoginStep(LoginStep::Login);
                 return SendLogin();
             }
+            if (TryNextLogin(false)) return;
             lastErrorText = IsNegativeReply(line) ? u"Login ERROR: " + text::FromAnsi(ReplyText(line))
                                                   : u"Invalid login or password.";
             return FailSession(errInvalidLogin);
@@ -290,7 +333,8 @@ void CqelPop3Com::RunLoginStep(std::string_view line) {
 
 void CqelPop3Com::SendLogin() {
     if ((authentication == AuthAny || authentication == AuthAPOP) && !apopTimestamp.empty() && apopAllowed) {
-        if (!SendLine("APOP " + sessionLogin + " " + ApopDigest(apopTimestamp, sessionPassword))) return;
+        if (!SendLine("APOP " + loginBytes.login + " " + ApopDigest(apopTimestamp, loginBytes.password)))
+            return;
         if (authentication == AuthAPOP) userPassAllowed = false;
         apopAllowed = false;
         apopTimestamp.clear();
@@ -299,7 +343,33 @@ void CqelPop3Com::SendLogin() {
     }
     apopAllowed = false;
     userPassAllowed = false;
-    if (SendLine("USER " + sessionLogin)) SetLoginStep(LoginStep::UserReply);
+    if (SendLine("USER " + loginBytes.login)) SetLoginStep(LoginStep::UserReply);
+}
+
+bool CqelPop3Com::TryNextLogin(bool userRefused) {
+    if (!nextLoginTry) return false;
+    // A refused USER says the name is unknown: a try with the same name
+    // bytes would be refused again.
+    if (userRefused && nextLoginTry->login == loginBytes.login) return false;
+    loginBytes = std::move(*nextLoginTry);
+    nextLoginTry.reset();
+    // The whole login again, in the order Authentication gives, on the same
+    // connection: the greeting's timestamp still holds.
+    apopTimestamp = greetingTimestamp;
+    apopAllowed = !apopTimestamp.empty();
+    userPassAllowed = true;
+    loginTryUnanswered = true;
+    SetLoginStep(LoginStep::Login);
+    SendLogin();
+    return true;
+}
+
+void CqelPop3Com::ReconnectForNextLogin() {
+    loginTryUnanswered = false;
+    // The old connection goes without a Disconnected event: to the client
+    // this is still the one login.
+    socket.reset();
+    if (const std::int32_t code = OpenConnection(); code > 0) FailSession(code);
 }
 
 void CqelPop3Com::OnStatReply(std::string_view line) {
@@ -312,11 +382,14 @@ void CqelPop3Com::OnStatReply(std::string_view line) {
     if (!SendLine("LIST")) return;
     listIndex = 0;
     listingLines = 0;
+    listingAwaitsStatus = true;
     listingLimit = ListingBound(count);
     SetLoginStep(LoginStep::ListLines);
 }
 
-bool CqelPop3Com::TakeListingLine() {
+bool CqelPop3Com::TakeListingLine(std::string_view line) {
+    // The reply's status line is no message's line.
+    if (std::exchange(listingAwaitsStatus, false) && IsPositiveReply(line)) return true;
     if (++listingLines <= listingLimit) return true;
     lastErrorText = u"Invalid reply: the message list is longer than the mailbox.";
     FailSession(errCommandFailed);
@@ -329,10 +402,11 @@ void CqelPop3Com::OnListLine(std::string_view line) {
         listIndex = 0;
         listingLimit = ListingBound(listingLines);
         listingLines = 0;
+        listingAwaitsStatus = true;
         SetLoginStep(LoginStep::UidlLines);
         return;
     }
-    if (!TakeListingLine()) return;
+    if (!TakeListingLine(line)) return;
     if (IsNegativeReply(line)) {
         lastErrorText = u"Failed: " + text::FromAnsi(ReplyText(line));
         return FailSession(errCommandFailed);
@@ -342,7 +416,7 @@ void CqelPop3Com::OnListLine(std::string_view line) {
 }
 
 void CqelPop3Com::OnUidlLine(std::string_view line) {
-    if (!IsEndOfData(line) && !TakeListingLine()) return;
+    if (!IsEndOfData(line) && !TakeListingLine(line)) return;
     if (IsNegativeReply(line)) {
         lastErrorText = u"Invalid reply: " + text::FromAnsi(ReplyText(line));
         return FailSession(errCommandFailed);
@@ -493,8 +567,9 @@ void CqelPop3Com::EndSession() {
     AbortMessage();
     currentMessage = nullptr;
     getAllCursor = 0;
-    if (!sessionPassword.empty()) OPENSSL_cleanse(sessionPassword.data(), sessionPassword.size());
-    sessionPassword.clear();
+    loginBytes.Clear();
+    nextLoginTry.reset();
+    loginTryUnanswered = false;
     ++generation;
 }
 

@@ -41,6 +41,9 @@ bool CqelPop3Com::OnHostCertificate(const std::vector<unsigned char>& der, std::
             ? text::FromAnsi(X509_verify_cert_error_string(verifyCode - transport::kVerifyErrorBase))
             : u"";
     if (!RaiseHostCertificate(shown, verifyCode, reason, accept) || gen != generation) return false;
+    if (!accept)
+        certificateRefusal = reason.empty() ? std::u16string(u"The server's certificate was refused.")
+                                            : u"The server's certificate was refused: " + reason + u".";
     return accept;
 }
 

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "component/protocol/login_bytes.h"
 #include "component/protocol/pop3_msg.h"
 #include "component/protocol/pop3_msgs.h"
 #include "component/transport/command_line_socket.h"
@@ -143,6 +145,8 @@ private:
     void OnTimerTick(int timerId) override;
     void OnSendReady() override;
     void OnLineTooLong() override;
+    bool TakesLongLines() const override;
+    void OnLinePiece(std::string_view piece) override;
     bool OnHostCertificate(const std::vector<unsigned char>& der, std::int32_t verifyCode) override;
     const std::string& TraceFile() const override;
 
@@ -157,6 +161,12 @@ private:
         return SetState(newState) && gen == generation;
     }
     void FailSession(std::int32_t code);
+    // Fails the session with a text of its own (not the table's).
+    void FailSession(std::int32_t code, const std::u16string& text);
+    // Opens a connection to Hostname and Port for the session: 0 once it
+    // is on its way, the error code when it fails at once, -1 when a
+    // client handler ended the session or released the object.
+    std::int32_t OpenConnection();
     HRESULT FailBlockingCall(bool toDisconnected);
     void EndSession();
     // Ends the session, goes to Disconnected and raises Disconnected; false
@@ -181,14 +191,20 @@ private:
     bool SendLine(std::string_view command);
     void RunLoginStep(std::string_view line);
     void SendLogin();
+    // The server refused the login (its USER when `userRefused`): the next
+    // try goes out when there is one whose bytes differ where it matters;
+    // false when none is left.
+    bool TryNextLogin(bool userRefused);
+    // The server hung up on the next try: it goes on over a new connection.
+    void ReconnectForNextLogin();
     // Loads the client certificate, then starts the handshake; false when
     // the session ended on the way.
     bool BeginTls(bool implicit);
     HRESULT LoadClientCertificate();
     void OnStatReply(std::string_view line);
-    // Counts a line of the LIST or UIDL reply; false (the session failed)
-    // when the reply runs past its bound.
-    bool TakeListingLine();
+    // Counts a line of the LIST or UIDL reply (not its status line); false
+    // (the session failed) when the reply runs past its bound.
+    bool TakeListingLine(std::string_view line);
     void OnListLine(std::string_view line);
     void OnUidlLine(std::string_view line);
     void OnDeleReply(std::string_view line);
@@ -203,11 +219,25 @@ private:
     HRESULT FetchNext(std::int16_t lines, bool fromReply);
     bool SendFetch(std::uint32_t index, std::int16_t lines);
     bool OnMessageData(std::string_view line);
+    // Stores a line of the message being received (`lineEnds`), or the next
+    // bytes of a line that came in pieces, within the download's bound;
+    // false when the session ended or the object went.
+    bool StoreMessageBytes(std::string_view data, bool lineEnds);
     bool OpenMessage();
     // The session ended inside a download: the message's bytes are missing.
     void AbortMessage();
-    // Ends the request with 30007: the message file could not hold it.
-    bool FailMessageFile(std::uint32_t gen);
+    // The rest of the reply is read and dropped: the message cannot hold it
+    // (the request then fails with `code` and `text`).
+    void DiscardReply(std::int32_t code, std::u16string text);
+    // DiscardReply for a headers download past the memory data's capacity.
+    void DiscardForMemory();
+    // Ends the request with the error of its dropped reply.
+    bool FailDiscardedReply(std::uint32_t gen);
+    // Ends the session with 30036: the reply ran past what the message's
+    // listed size allows.
+    void FailDownloadTooLong();
+    // "Message n", n as the server numbers it.
+    std::u16string MessageName() const;
 
     // Events: each answers whether the object is still referenced.
     bool RaiseStateChange(StatesEnum oldState);
@@ -215,7 +245,8 @@ private:
     bool RaiseDisconnected(std::int32_t code, const std::u16string& text);
     bool RaiseDone(std::int32_t code, const std::u16string& text, bool headers);
     bool RaiseReceived(CPop3Msg* message, bool headers);
-    bool RaiseProgress(std::int32_t position, std::int32_t total);
+    // Positions and sizes past 32 bits are shown as the largest 32-bit value.
+    bool RaiseProgress(std::int64_t position, std::int64_t total);
     bool RaiseHostCertificate(ICertificate* cert, std::int32_t code, const std::u16string& text,
                               bool& accept);
     // The raise rule: the object holds a reference to itself while the
@@ -253,8 +284,19 @@ private:
 
     // Session.
     std::unique_ptr<transport::CCommandLineSocket> socket;
-    std::string sessionLogin;
-    std::string sessionPassword;
+    // The bytes of the login's current try, and of the one after it when
+    // the server refuses these (UTF-8 after Windows-1252).
+    LoginBytes loginBytes;
+    std::optional<LoginBytes> nextLoginTry;
+    // The next try went out on the connection that refused the first and
+    // no reply came yet: a close now is the server hanging up after the
+    // refusal, and the try goes on over a new connection.
+    bool loginTryUnanswered = false;
+    // The greeting's APOP timestamp, for a try on the same connection.
+    std::string greetingTimestamp;
+    // Why the client refused the server's certificate, for the session's
+    // end it brings.
+    std::u16string certificateRefusal;
     LoginStep loginStep = LoginStep::Greeting;
     std::string apopTimestamp;
     bool apopAllowed = true;
@@ -264,6 +306,7 @@ private:
     // count that STAT (for LIST) or LIST (for UIDL) gave, with a margin.
     std::uint32_t listingLines = 0;
     std::uint64_t listingLimit = 0;
+    bool listingAwaitsStatus = false;
     std::int16_t idleSeconds = 0;
     SessionFlags sessionFlags;
     std::uint32_t fetchIndex = 0;
@@ -274,9 +317,17 @@ private:
     std::vector<std::uint32_t> acceptedDeletions;
     bool headersOnly = false;
     std::int16_t chainLines = 0;
-    std::int32_t bytesReceived = 0;
-    std::int32_t expectedSize = 0;
+    // The current download's bytes stored so far, its listed size and the
+    // most it may store.
+    std::int64_t bytesReceived = 0;
+    std::int64_t expectedSize = 0;
+    std::int64_t downloadLimit = 0;
     MessageFile messageFile = MessageFile::None;
+    // A line of the message came in pieces and has not ended yet.
+    bool lineOpen = false;
+    // Why a dropped reply fails its request.
+    std::int32_t discardCode = 0;
+    std::u16string discardText;
     MsgRef currentMessage;
     // Moves on whenever a session ends: a frame that raised an event
     // compares it to learn whether its session is still the one running.

@@ -59,6 +59,7 @@ int CCommandLineSocket::Receive(void* buffer, int size) {
         if (result.status != TlsConnection::Io::Ok) break;
         got += result.bytes;
     }
+    if (result.status == TlsConnection::Io::Closed) tlsClosedByPeer = true;
     if (got > 0) {
         // Bytes OpenSSL holds already are not shown by the descriptor, and
         // neither is a failed record behind the data: OpenSSL repeats the
@@ -246,7 +247,15 @@ void CCommandLineSocket::OnReceive(int /*error*/) {
             return;
         }
     }
+    const auto alive = Alive();
     DeliverLines();
+    // The server ended its TLS stream (close_notify): that is the end of the
+    // connection, as a TCP close is, even while the TCP connection stays open
+    // and no FD_CLOSE will come.
+    if (alive && tlsClosedByPeer) {
+        Close();
+        owner.OnClosed(platform::net::kSocketOk);
+    }
 }
 
 void CCommandLineSocket::DeliverLines() {
@@ -254,7 +263,10 @@ void CCommandLineSocket::DeliverLines() {
     for (;;) {
         std::uint32_t length = 0;
         const char* at = lineBuffer.GetLine(&length);
-        if (at == nullptr) return;
+        if (at == nullptr) {
+            DeliverPiece();
+            return;
+        }
         // A copy: a handler that pumps the loop may let the next read move
         // the buffer under the line.
         std::string line = std::move(spareLine);
@@ -264,6 +276,19 @@ void CCommandLineSocket::DeliverLines() {
         spareLine = std::move(line);
         if (!go_on) return;
     }
+}
+
+void CCommandLineSocket::DeliverPiece() {
+    std::uint32_t length = lineBuffer.GetLength();
+    if (length < kLinePiece || !owner.TakesLongLines()) return;
+    // A CR at the end may be the first half of the line end.
+    if (lineBuffer.GetData()[length - 1] == '\r') --length;
+    std::string piece = std::move(spareLine);
+    piece.assign(reinterpret_cast<const char*>(lineBuffer.GetData()), length);
+    lineBuffer.Consume(length);
+    const auto alive = Alive();
+    owner.OnLinePiece(piece);
+    if (alive) spareLine = std::move(piece);
 }
 
 void CCommandLineSocket::OnSend(int /*error*/) {

@@ -34,6 +34,13 @@ public:
     virtual void OnSendReady() = 0;
     // A line grew past what the line buffer may hold (10 MiB).
     virtual void OnLineTooLong() = 0;
+    // Whether the line being received may be of any length (a line of a
+    // message): past kLinePiece bytes it then comes in pieces, each handed
+    // to OnLinePiece as it arrives, and its rest as an ordinary line.
+    virtual bool TakesLongLines() const = 0;
+    // The next bytes of a line that has not ended. The owner may delete the
+    // socket inside.
+    virtual void OnLinePiece(std::string_view piece) = 0;
     // The server's certificate of a finished handshake (DER) and the first
     // failure of its check (0 or 50000 + the verification error): true
     // accepts it. The owner may delete the socket inside.
@@ -52,6 +59,9 @@ class CCommandLineSocket : public CqelWinSocket {
 public:
     static constexpr int kReceiveArea = 16384;
     static constexpr std::uint32_t kSendBlock = 32768;
+    // A line that may be of any length is handed over in pieces of at least
+    // this many bytes, so the line buffer stays small whatever its length.
+    static constexpr std::uint32_t kLinePiece = 65536;
 
     explicit CCommandLineSocket(CommandLineSocketOwner& owner);
     ~CCommandLineSocket() override;
@@ -116,6 +126,9 @@ private:
     void ReadFinalReply();
     void FailTls(std::int32_t code);
     void DeliverLines();
+    // Hands the unended line over as a piece when it is long and its owner
+    // takes long lines.
+    void DeliverPiece();
 
     char receiveArea[kReceiveArea];
     Buffer sendQueue;
@@ -129,6 +142,8 @@ private:
     std::unique_ptr<TlsConnection> tls;
     TlsState tlsState = TlsPlain;
     bool implicitTls = false;
+    // The server's close_notify arrived: nothing more comes.
+    bool tlsClosedByPeer = false;
     // While the owner decides about the server's certificate: a modal
     // dialog there must not step the handshake again.
     bool checkingCertificate = false;

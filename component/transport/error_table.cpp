@@ -70,6 +70,7 @@ constexpr ErrorTableEntry kErrors[] = {
     {30033, "Could not access encrypted part of the message."},
     {30034, "Failed to decrypt message."},
     {30035, "Date was not specified."},
+    {30036, "The message is longer than a download may take."},
     {60000, "SSL handshake error."},
 };
 

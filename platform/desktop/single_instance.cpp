@@ -39,13 +39,16 @@ SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent),
     connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
 }
 
-SingleInstance::~SingleInstance() {
+SingleInstance::~SingleInstance() { release(); }
+
+void SingleInstance::release() {
     server_.close();
     if (lockFd_ < 0) return;
     // Removed while still held: a start that opened the old file finds it
     // gone once it holds the lock, and tries again (acquire).
     ::unlink(QFile::encodeName(lockPath()).constData());
     ::close(lockFd_);
+    lockFd_ = -1;
 }
 
 QString SingleInstance::lockPath() const {

@@ -25,6 +25,10 @@ public:
     // when another instance holds it; that one has been told.
     bool acquire();
 
+    // Stops answering later starts and removes the lock and the socket, as
+    // the end of the instance does; for an end that destroys nothing.
+    void release();
+
     // $XDG_RUNTIME_DIR (or Qt's private fallback) and the file names in it.
     QString lockPath() const;
     QString socketPath() const;

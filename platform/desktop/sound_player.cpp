@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <canberra.h>
+#include <dlfcn.h>
 
 #include <atomic>
 
@@ -13,6 +14,23 @@ namespace {
 // The library tells completion from a thread of its own; asking it whether
 // the sound still plays keeps all of this on the caller's thread.
 constexpr int kPollMs = 50;
+
+void Discard(const char*, int, const char*, int, const char*, ...) {}
+
+// The library's output driver for ALSA leaves ALSA's own complaints on
+// standard error ("cannot find card '0'", eight lines a sound on a machine
+// without a sound card), though a sound that cannot play is simply not heard
+// here. ALSA is the driver's library, loaded by the context's open; its
+// printing is turned off in the loaded library, and ALSA is never loaded for
+// it.
+void QuietAlsa() {
+    void* const alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto* const setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(&Discard);
+    dlclose(alsa);
+}
 
 // One context for the process, opened on first use and never destroyed:
 // destroying it unloads the library's output driver while the driver's
@@ -27,6 +45,7 @@ ca_context* SharedContext() {
             ca_context_destroy(created);
             return nullptr;
         }
+        QuietAlsa();
         return created;
     }();
     return context;

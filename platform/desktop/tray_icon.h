@@ -5,11 +5,20 @@
 // Windows message numbers it switches on (left button pressed restores, right
 // button released opens the menu), so the Qt activation reasons are handed on
 // as those numbers, in the order the buttons produce them.
+//
+// The icon answers also while a modal window is open: the toolkit would drop
+// its clicks then, as it does for every window the modal one blocks, and a
+// box minimised with its window would leave the program out of reach.
 
+#include <QAbstractNativeEventFilter>
 #include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <cstdint>
+#include <optional>
+
+#include "platform/desktop/x11_presses.h"
 
 namespace platform::desktop {
 
@@ -56,9 +65,25 @@ signals:
     void mouseMessage(int message);
 
 private:
+    // Takes the presses on the icon from the window system while a modal
+    // window blocks the toolkit's input to it.
+    class BlockedPresses : public QAbstractNativeEventFilter {
+    public:
+        explicit BlockedPresses(TrayIcon& tray) : tray_(tray) {}
+        bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+    private:
+        TrayIcon& tray_;
+        X11Presses presses_;
+        // The time of the last press taken: one press comes once per input
+        // device that reports it.
+        std::optional<uint32_t> lastTime_;
+    };
+
     void onActivated(QSystemTrayIcon::ActivationReason reason);
 
     QSystemTrayIcon icon_;
+    BlockedPresses blockedPresses_{*this};
 };
 
 }  // namespace platform::desktop

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <utility>
 
 #include "platform/loop/handler_barrier.h"
 #include "platform/ui/design_font.h"
@@ -106,6 +107,7 @@ void Form::closeEvent(QCloseEvent* event) {
 
 void Form::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    onScreen_ = nullptr;
     if (auto* loop = qobject_cast<QEventLoop*>(modalLoop_.data())) loop->quit();
 }
 
@@ -271,6 +273,31 @@ int Form::TextHeight(const QString& text) const {
 void Form::SetForeground() {
     raise();
     activateWindow();
+}
+
+void Form::WhenOnScreen(std::function<void()> then) {
+    create();
+    QWindow* const window = windowHandle();
+    if (isVisible() && window->isExposed()) {
+        onScreen_ = nullptr;
+        then();
+        return;
+    }
+    onScreen_ = std::move(then);
+    window->removeEventFilter(this);
+    window->installEventFilter(this);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        // Run once the toolkit has delivered the exposure, not inside it.
+        if (onScreen_)
+            QTimer::singleShot(0, this, [this, then = std::exchange(onScreen_, nullptr)] {
+                platform::loop::RunHandler("bringing windows forward", then);
+            });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form::ZOrder(int position) {

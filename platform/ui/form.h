@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace vb {
 
@@ -80,6 +81,13 @@ public:
     int TextHeight(const QString& text) const;
     // Brings the window to the front and gives it the focus.
     void SetForeground();
+    // Runs then from the loop once the window is on the screen, or at once
+    // when it is there already. A window being mapped takes the activation
+    // asked for it only when the window system has mapped it, after any
+    // asked meanwhile for other windows: what must end up in front of it
+    // comes forward from here. A later call, or hiding the window, drops a
+    // call still waiting.
+    void WhenOnScreen(std::function<void()> then);
     void ZOrder(int position = 0);
     // Pops a menu up at the pointer, or at (x, y) twips of the client area.
     void PopupMenu(Menu& menu, int flags = vbPopupMenuLeftAlign, int x = -1, int y = -1);
@@ -103,6 +111,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool UnloadWith(int mode);
@@ -125,6 +134,8 @@ private:
     bool resizePending_ = false;
     QPointer<QObject> modalLoop_;
     QPointer<Form> owner_;
+    // WhenOnScreen's call, waiting for the window system to show the window.
+    std::function<void()> onScreen_;
 };
 
 }  // namespace vb

@@ -12,13 +12,15 @@ struct Entry {
     std::unique_ptr<Form> form;
 };
 
+// Never destroyed: the forms go with the application object (End), and no
+// widget may outlive it. A process that ends from inside the loop (the
+// toolkit ending it when its display is gone) leaves them to the process's
+// end rather than destroy them without a display.
 std::vector<Entry>& entries() {
-    static std::vector<Entry> list;
+    static std::vector<Entry>& list = *new std::vector<Entry>;
     return list;
 }
 
-// Forms must go before the application object does: no widget may outlive
-// it, and the registry itself is a static that would be destroyed later.
 bool gEndsWithApplication = false;
 
 }  // namespace

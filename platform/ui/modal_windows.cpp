@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QThread>
 #include <QWidget>
 
 namespace vb {
@@ -12,6 +13,16 @@ int gEndings = 0;
 }  // namespace
 
 bool ModalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
+
+bool InnerLoopRunning() { return QThread::currentThread()->loopLevel() > 1; }
+
+void BringModalWindowForward() {
+    QWidget* const window = QApplication::activeModalWidget();
+    if (!window) return;
+    if (window->isMinimized()) window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
 
 void CloseModalWindows() {
     // An open pop-up menu holds the input as a modal window does; closed, it

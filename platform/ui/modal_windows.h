@@ -7,6 +7,14 @@ namespace vb {
 // True while any modal window is open.
 bool ModalWindowOpen();
 
+// True while a loop of its own runs below the program's loop: a modal
+// window's or a menu's, still on the way out once closed.
+bool InnerLoopRunning();
+
+// The modal window the program waits on, back on the screen (a window
+// manager minimises it with the window it belongs to), in front and active.
+void BringModalWindowForward();
+
 // Closes every open pop-up menu, then every modal window unanswered, the
 // newest first, as a person closing it would: a common dialog is cancelled, a message box gives the
 // answer that does least (see MsgBox), a modal form unloads through its own

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "app/common/app_settings.h"
 #include "app/forms/main_window/frm_main.h"
@@ -16,26 +18,33 @@
 
 namespace test_window {
 
-// Enabled accounts with the given names, all on the server at port (login
-// "user", password "secret"); the window loaded afresh with an empty message
-// store, no automatic check and every connection failure shown.
-inline frmMain& OpenOnServer(std::uint16_t port, std::initializer_list<const char*> names) {
+struct Account {
+    const char* name;
+    std::uint16_t port;
+    std::string user = "user";
+    std::string password = "secret";
+};
+
+// Enabled accounts on 127.0.0.1, in this order; the window loaded afresh with
+// an empty message store, no automatic check and every connection failure
+// shown.
+inline frmMain& Open(const std::vector<Account>& accounts) {
     modGeneral::gAppName = QStringLiteral("Veltrane");
     modGeneral::gPaneName = {QStringLiteral("Email"), QStringLiteral("Accounts"), QStringLiteral("Rules"),
                              QStringLiteral("Options")};
     const QString settings = QStringLiteral("Settings");
     int a = 0;
-    for (const char* name : names) {
+    for (const Account& account : accounts) {
         const auto save = [&](const char* key, const QString& value) {
             SaveSetting(kAppKey, settings, QString::fromLatin1(key) + QString::number(a), value);
         };
         ++a;
-        save("AcntName", QString::fromLatin1(name));
+        save("AcntName", QString::fromLatin1(account.name));
         save("AcntEnabled", QStringLiteral("1"));
         save("AcntServer", QStringLiteral("127.0.0.1"));
-        save("AcntPort", QString::number(port));
-        save("AcntLoginID", QStringLiteral("user"));
-        save("AcntPassword", QStringLiteral("secret"));
+        save("AcntPort", QString::number(account.port));
+        save("AcntLoginID", QString::fromStdString(account.user));
+        save("AcntPassword", QString::fromStdString(account.password));
     }
     SaveSetting(kAppKey, settings, QStringLiteral("AcntNum"), QString::number(a));
     if (vb::Forms::IsLoaded<frmMain>()) {
@@ -50,6 +59,14 @@ inline frmMain& OpenOnServer(std::uint16_t port, std::initializer_list<const cha
     modOptions::gOpt.SuppressConnectErrors = 0;
     main.checks().Record().UserStop = false;
     return main;
+}
+
+// Accounts with the given names, all on the server at port (login "user",
+// password "secret").
+inline frmMain& OpenOnServer(std::uint16_t port, std::initializer_list<const char*> names) {
+    std::vector<Account> accounts;
+    for (const char* name : names) accounts.push_back({name, port});
+    return Open(accounts);
 }
 
 // The windows a test left open, the main window last.

@@ -36,17 +36,21 @@ grep -q '/nonexistent/veltrane is not built' "$scratch/missing.log" || fail "the
 ! grep -q 'starting Dovecot' "$scratch/missing.log" || fail "the server started without a program"
 
 # 3. No display: a stand-in program that shows the profile it was given, on
-# the demo's virtual display; screenshots are saved and everything stops.
+# the demo's virtual display, with a pop-up over its window that closes
+# itself; screenshots are saved and everything stops.
 cat >"$scratch/stand-in" <<'STANDIN'
 #!/bin/sh
 cp "$XDG_CONFIG_HOME/ZKT/Veltrane/settings.ini" "$STANDIN_COPY"
+xmessage -title "Veltrane: Auto Check" -geometry 200x100+100+100 -timeout 2 "pop-up" &
 exec xmessage -title Veltrane -geometry 400x200+50+50 "stand-in"
 STANDIN
 chmod +x "$scratch/stand-in"
 (unset DISPLAY WAYLAND_DISPLAY
- STANDIN_COPY=$scratch/settings.ini VELTRANE=$scratch/stand-in DEMO_WAIT=2 DEMO_OUT=$scratch/out \
+ STANDIN_COPY=$scratch/settings.ini VELTRANE=$scratch/stand-in DEMO_WAIT=60 DEMO_OUT=$scratch/out \
    bash "$demo" --no-build) >"$scratch/xvfb.log" 2>&1 || fail "no-display run: status $?"
-for f in screen.png window.png tray.png tray-count.png; do [ -s "$scratch/out/$f" ] || fail "no $f saved"; done
+for f in screen.png popup.png window.png tray.png tray-count.png; do [ -s "$scratch/out/$f" ] || fail "no $f saved"; done
+! grep -q 'not after' "$scratch/xvfb.log" || fail "a wait for the pop-up ran out"
+grep -qx 'MsgBoxTime=5' "$scratch/settings.ini" || fail "the pop-up does not close itself before the window's picture"
 grep -qx 'AcntServer1=127.0.0.1' "$scratch/settings.ini" || fail "the program did not get the demo profile"
 grep -qx "AcntPort1=$DEMO_PORT" "$scratch/settings.ini" || fail "the profile names another port"
 grep -qx 'AcntNum=2' "$scratch/settings.ini" || fail "the profile holds no two accounts"

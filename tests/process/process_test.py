@@ -2,6 +2,7 @@
     process_test.py CASE
 Runs inside tests/support/with_tray_host.sh --window-manager (a virtual
 display with a window manager and a tray host)."""
+import contextlib
 import os
 import re
 import shutil
@@ -12,20 +13,14 @@ import time
 
 from pathlib import Path
 
-from desktop_user import (DEADLINE, Failure, Mailbox, Profile, Program, check, first_use_ok, key, main_window,
-                          open_tray_menu, tray_icon, type_text, visible_windows, wait_for, wait_no_window,
-                          wait_window, window_manager_caught_up, windows_named)
+import message_files_cases
+import stored_accounts_cases
+from desktop_user import (DEADLINE, OPTIONS, Failure, Mailbox, PrivateDisplay, Profile, Program, SlowServer, check,
+                          ends_cleanly, first_use_ok, key, main_window, open_tray_menu, quits_leaving, tray_icon,
+                          type_text, visible_windows, wait_for, wait_no_window, wait_window, window_manager_caught_up,
+                          windows_named)
 
-OPTIONS = "Settings\\Options"
 LATER_START = {"Settings": {"FirstUse": "1"}}
-
-
-def ends_cleanly(program, profile, seconds=DEADLINE):
-    """exit status 0 within the time, sort settings written, nothing left behind."""
-    status = program.wait_exit(seconds)
-    check(status == 0, f"exit status {status}: {program.output()}")
-    check(profile.setting(OPTIONS, "SortColumnLastUsed") is not None, "the sort settings were written")
-    check(profile.leftovers() == [], f"left behind: {profile.leftovers()}")
 
 
 def starts_again(profile):
@@ -204,6 +199,67 @@ def case_minimise_to_the_tray_and_back(profile):
         ends_cleanly(program, profile)
 
 
+DELETE_QUESTION = "^Delete Account - Proceed With Caution$"
+
+
+def ask_to_delete_the_account(window, profile):
+    """a new account on the Accounts page, and its Delete Account question open."""
+    add_account(window, profile)
+    window.click_at(window.accounts_bar_button("AcntDelete"))
+    return wait_window(DELETE_QUESTION)
+
+
+def in_the_taskbar_with(window, box):
+    try:
+        wait_for(lambda: window.wm_state() == "Iconic" and window.listed() and not box.viewable(), DEADLINE,
+                 "the window stays minimised in the window manager's list, its question with it")
+    except Failure as failure:
+        raise Failure(f"{failure} (WM_STATE {window.wm_state()}, listed {window.listed()}, "
+                      f"question viewable {box.viewable()})") from None
+
+
+def back_with_the_box_in_front(window, box, place):
+    """the window back where it was (the window manager animates the way
+    there), its question in front of it and active."""
+    try:
+        wait_for(lambda: window.viewable() and window.wm_state() == "Normal" and window.client() == place
+                 and box.viewable() and box.in_front() and box.above(window), DEADLINE,
+                 "the window is back in its place, its question in front of it and active")
+    except Failure as failure:
+        raise Failure(f"{failure} (window viewable {window.viewable()}, WM_STATE {window.wm_state()}, at "
+                      f"{window.client()} not {place}; question viewable {box.viewable()}, active "
+                      f"{box.in_front()}, above {box.above(window)})") from None
+
+
+def case_a_question_open_at_a_minimise(profile):
+    profile.write_settings(LATER_START)
+    with Program(profile) as program:
+        window = main_window()
+        icon = wait_for(tray_icon, DEADLINE, "the tray holds the program's icon")
+        box = ask_to_delete_the_account(window, profile)
+        place = window.client()
+        for minimise in (by_request, by_title_button):
+            for restore in (by_click, by_show):
+                print(f"-- minimised by {minimise.__doc__} with the question open, back by {restore.__doc__}")
+                minimise(window)
+                in_the_taskbar_with(window, box)
+                restore(icon)
+                back_with_the_box_in_front(window, box, place)
+        print("-- the question answered once back")
+        key("y")  # &Yes
+        wait_no_window(DELETE_QUESTION)
+        wait_for(lambda: profile.setting("Settings", "AcntName1") is None, DEADLINE, "the account is deleted")
+        print("-- the tray's Quit with the question open")
+        box = ask_to_delete_the_account(window, profile)
+        by_request(window)
+        in_the_taskbar_with(window, box)
+        open_tray_menu(icon)
+        key("q")  # &Quit Application
+        ends_cleanly(program, profile)
+    check(profile.setting("Settings", "AcntName1") is not None,
+          "the question closed unanswered gave the answer that does least: the account stays")
+
+
 def case_minimised_at_start(profile):
     profile.write_settings({**LATER_START, OPTIONS: {"MinimizeStartUp": "1"}})
     with Program(profile) as program:
@@ -220,6 +276,37 @@ def case_minimised_at_start(profile):
         ends_cleanly(program, profile)
 
 
+def first_start_minimised_back_by(restore, profile):
+    """a first start with Minimize Veltrane at StartUp: only the greeting and
+    the tray icon; the tray gives the window back behind the greeting."""
+    profile.write_settings({OPTIONS: {"MinimizeStartUp": "1"}})
+    with Program(profile) as program:
+        icon = wait_for(tray_icon, DEADLINE, "the tray holds the program's icon")
+        greeting = wait_window("First Time Use")
+        window_manager_caught_up()
+        check(not [w for w in windows_named("^Veltrane$") if w.listed()], "the window is in the tray")
+        restore(icon)
+        window = main_window()
+        try:
+            wait_for(lambda: window.wm_state() == "Normal" and greeting.in_front() and greeting.above(window),
+                     DEADLINE, "the window is back behind the greeting, which is active")
+        except Failure as failure:
+            raise Failure(f"{failure} (WM_STATE {window.wm_state()}, greeting active {greeting.in_front()}, "
+                          f"above {greeting.above(window)})") from None
+        greeting.click(*first_use_ok())
+        wait_no_window("First Time Use")
+        window.click_at(window.page_button("Quit"))
+        ends_cleanly(program, profile)
+    check(profile.setting("Settings", "FirstUse") == "1", "the first start is recorded")
+
+
+def case_first_start_minimised(profile):
+    for restore in (by_click, by_show):
+        print(f"-- back by {restore.__doc__}")
+        shutil.rmtree(profile.config / "ZKT", ignore_errors=True)
+        first_start_minimised_back_by(restore, profile)
+
+
 def case_session_end_with_the_tray_menu_open(profile):
     profile.write_settings(LATER_START)
     with Program(profile) as program:
@@ -231,6 +318,52 @@ def case_session_end_with_the_tray_menu_open(profile):
         program.signal(signal.SIGTERM)
         ends_cleanly(program, profile)
         print(f"ended {time.monotonic() - signalled:.2f} s after the signal, the menu still open")
+
+
+def server_ends(display, window):
+    display.end()
+
+
+def connection_closed(display, window):
+    window.close_connection()
+
+
+def nothing_open(window, profile):
+    pass
+
+
+def window_in_the_tray(window, profile):
+    by_request(window)
+    in_the_tray(window)
+
+
+DISPLAY_ENDS = [
+    # name, on a display of the case's own, what is open, how the display ends
+    ("the server ends", True, nothing_open, server_ends),
+    ("the server ends with the Delete Account question open", True, ask_to_delete_the_account, server_ends),
+    ("xkill with the window in the tray", False, window_in_the_tray, connection_closed),
+]
+
+
+def case_the_display_ends(profile):
+    for name, private, opened, end in DISPLAY_ENDS:
+        print(f"-- {name}")
+        shutil.rmtree(profile.config / "ZKT", ignore_errors=True)
+        profile.write_settings(LATER_START)
+        # A message once opened in the mail client leaves its file behind.
+        private_temp = profile.tmp / f"veltrane-{os.getuid()}"
+        private_temp.mkdir(mode=0o700, exist_ok=True)
+        (private_temp / "temporary.eml").write_text("Subject: opened earlier\r\n\r\n")
+        with PrivateDisplay() if private else contextlib.nullcontext() as display, Program(profile) as program:
+            window = main_window()
+            opened(window, profile)
+            ended = time.monotonic()
+            end(display, window)
+            ends_cleanly(program, profile)
+            print(f"ended {time.monotonic() - ended:.2f} s after the display")
+        if opened is ask_to_delete_the_account:
+            check(profile.setting("Settings", "AcntName1") is not None, "the unanswered question deleted nothing")
+    starts_again(profile)
 
 
 def case_second_instance(profile):
@@ -287,6 +420,32 @@ def case_account_added_and_checked(profile):
         mailbox.release()
 
 
+def case_new_mail_sound_without_a_sound_card(profile):
+    """The sound that announces new mail: on a machine without a sound card
+    it is not heard, and the program's output stays free of the sound
+    library's complaints."""
+    mailbox = Mailbox()
+    try:
+        mailbox.add("uidl1", message(1))
+        sound = Path(os.environ["VELTRANE_PREFIX"]) / "share" / "veltrane" / "Sounds" / "NewMail.wav"
+        check(sound.is_file(), f"the install holds {sound}")
+        account = {"AcntNum": "1", "AcntEnabled1": "1", "AcntName1": "Home mail", "AcntServer1": "127.0.0.1",
+                   "AcntPort1": str(mailbox.port), "AcntLoginID1": mailbox.user,
+                   "AcntPassword1": mailbox.password}
+        options = {"EmailCheckStartUp": "1", "ShowEmailMsgBox": "1", "PlaySound": "1", "DefaultSound": str(sound)}
+        profile.write_settings({"Settings": {**LATER_START["Settings"], **account}, OPTIONS: options})
+        with Program(profile) as program:
+            # The sound is played as the new-mail pop-up opens.
+            wait_window("^Veltrane: ")
+            program.signal(signal.SIGTERM)
+            status = program.wait_exit(DEADLINE)
+            output = program.output()
+            check(status == 0, f"exit status {status}: {output}")
+            check("ALSA" not in output, f"the sound library's complaints were printed:\n{output}")
+    finally:
+        mailbox.release()
+
+
 def case_settings_edited_by_hand(profile):
     # What an editor leaves: a byte-order mark, CR LF, blanks and tabs around
     # "=", a "%" typed as it is, no line end on the last line.
@@ -302,6 +461,9 @@ def case_settings_edited_by_hand(profile):
     check(not list(profile.settings_file.parent.glob("settings.ini.*")), "nothing was set aside")
     check((profile.setting("Settings", "AcntNum"), profile.setting(OPTIONS, "Minutes")) == ("1", "45"),
           "what was typed is still stored")
+    written = profile.settings_file.read_bytes()
+    check(written.startswith(b"\xef\xbb\xbf") and written.count(b"\n") == written.count(b"\r\n"),
+          f"the rewritten file keeps the mark and the CR LF line ends: {written[:80]!r}")
 
 
 NO_SETTINGS = bytes(4096)  # as a crash can leave a file
@@ -325,13 +487,6 @@ KEPT = "Keep Me Caf\u00e9"
 KEPT_SETTINGS = f"# Settings of ZKT\\Veltrane\n[Settings]\nFirstUse=1\nAcntNum=1\nAcntName1={KEPT}\nAcntPassword1=s3cret\n"
 
 
-def quits_leaving(program, window, profile):
-    """the program quits by its page button, with exit status 0."""
-    window.click_at(window.page_button("Quit"))
-    status = program.wait_exit(30)
-    check(status == 0, f"exit status {status}: {program.output()}")
-
-
 def classic_line_ends(profile):
     profile.settings_file.parent.mkdir(parents=True, exist_ok=True)
     profile.settings_file.write_bytes(KEPT_SETTINGS.replace("\n", "\r").encode())
@@ -341,6 +496,13 @@ def account_kept(profile):
     check((profile.setting("Settings", "AcntName1"), profile.setting("Settings", "AcntPassword1")) == (KEPT, "s3cret"),
           f"the account and its password are still stored: {profile.settings_file.read_bytes()!r}")
     check(not list(profile.settings_file.parent.glob("settings.ini.*")), "nothing was set aside")
+
+
+def kept_with_classic_line_ends(profile):
+    account_kept(profile)
+    written = profile.settings_file.read_bytes()
+    check(b"\n" not in written and b"SortColumnLastUsed" in written,
+          f"the rewritten file keeps its CR line ends: {written[:80]!r}")
 
 
 def only_comments(profile):
@@ -391,7 +553,7 @@ def a_save_is_told_once(program, window, profile):
 
 SETTINGS_FILES = [
     # name, how the file is made, whether its box shows, what the user does then, how the files end
-    ("classic line ends (CR alone)", classic_line_ends, False, None, account_kept),
+    ("classic line ends (CR alone)", classic_line_ends, False, None, kept_with_classic_line_ends),
     ("binary data", settings_that_are_no_settings, True, None, set_aside_and_no_first_use),
     ("only comments", only_comments, True, None, comments_set_aside),
     ("a folder", a_folder, True, a_save_is_told_once, left_as_it_was),
@@ -420,33 +582,6 @@ def case_settings_files_a_user_keeps(profile):
             quits_leaving(program, window, profile)
         check(not (profile.config / "autostart" / "Veltrane.desktop").exists(), "autostart is not switched on")
         kept(profile)
-
-
-def case_account_number_beyond_the_stored_accounts(profile):
-    account = {"FirstUse": "1", "AcntName1": KEPT, "AcntPassword1": "s3cret"}
-    # The number a hand edit left, and how the start ends.
-    for number, ended_by in (("32767", "SIGTERM while the box shows"), ("3", "the box answered and Quit")):
-        print(f"-- AcntNum={number}, {ended_by}")
-        profile.write_settings({"Settings": {**account, "AcntNum": number}})
-        with Program(profile) as program:
-            box = wait_window("^Veltrane - Accounts$", 30)
-            if number == "32767":
-                program.signal(signal.SIGTERM)
-                status = program.wait_exit(30)
-                check(status == 0, f"exit status {status}: {program.output()}")
-            else:
-                box.activate()
-                key("Return")
-                quits_leaving(program, main_window(30), profile)
-        check(profile.setting("Settings", "AcntNum") == "1", "the number is put right")
-        check(profile.setting("Settings", "AcntName2") is None, "no empty account was stored")
-        account_kept(profile)
-        # Told once: the next start shows the window and no box.
-        with Program(profile) as program:
-            window = main_window(30)
-            time.sleep(1)
-            check(not visible_windows("^Veltrane - Accounts$"), "the number is not told again")
-            quits_leaving(program, window, profile)
 
 
 def install_without_component(profile):
@@ -528,7 +663,56 @@ def case_handler_fails(profile):
         ends_cleanly(program, profile)
 
 
-CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
+def checks_the_slow_server_at_start(profile, server, at_start="1"):
+    profile.write_settings({"Settings": {"FirstUse": "1", "AcntNum": "1", "AcntName1": "Slow",
+                                         "AcntServer1": "127.0.0.1", "AcntPort1": str(server.port),
+                                         "AcntLoginID1": "user", "AcntPassword1": "secret"},
+                            OPTIONS: {"EmailCheckStartUp": at_start}})
+
+
+def run_folders(tmp):
+    """the mail component's folders of runs, and the message files in each."""
+    return {folder: sorted(folder.glob("POP3*")) for folder in tmp.glob("qelpop3-*")}
+
+
+def case_killed_check_leaves_nothing_behind(profile):
+    server = SlowServer()
+    try:
+        checks_the_slow_server_at_start(profile, server)
+        with Program(profile) as killed:
+            main_window()
+            folders = wait_for(lambda: {d: f for d, f in run_folders(profile.tmp).items() if f}, DEADLINE,
+                               "the check writes the message it receives")
+            killed.kill()
+        (left, files), = folders.items()
+        check(all(f.exists() for f in files), "a killed run leaves its files behind")
+        # Another instance (another session's runtime folder, the same
+        # temporary folder) is inside a check when the killed one starts again.
+        other = Profile(profile.root / "other")
+        other.tmp = profile.tmp
+        checks_the_slow_server_at_start(other, server)
+        with Program(other) as running:
+            live = wait_for(lambda: {d: f for d, f in run_folders(profile.tmp).items() if f and d != left}, DEADLINE,
+                            "the other instance writes the message it receives")
+            checks_the_slow_server_at_start(profile, server, at_start="0")
+            with Program(profile) as again:
+                wait_for(lambda: len(visible_windows("^Veltrane$")) == 2, DEADLINE, "the start shows the window")
+                wait_for(lambda: not left.exists(), DEADLINE, "the killed run's files are removed at the next start")
+                check(all(f.exists() for files in live.values() for f in files),
+                      "the running instance's files are left alone")
+                again.signal(signal.SIGTERM)
+                check(again.wait_exit(DEADLINE) == 0, "the start again ends cleanly")
+            running.signal(signal.SIGTERM)
+            status = running.wait_exit(DEADLINE)
+            check(status == 0, f"the other instance ends cleanly, status {status}: {running.output()}")
+        check(profile.leftovers() == [], f"left behind: {profile.leftovers()}")
+    finally:
+        server.close()
+
+
+# This file's cases and those of the *_cases.py modules beside it.
+CASES = {name[len("case_"):]: f for module in (sys.modules[__name__], message_files_cases, stored_accounts_cases)
+         for name, f in vars(module).items() if name.startswith("case_")}
 
 
 def main():

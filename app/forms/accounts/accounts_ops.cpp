@@ -17,6 +17,7 @@
 #include "app/forms/rules/rules_follow_accounts.h"
 #include "app/forms/tray/tray_status.h"
 #include "app/general/check_status.h"
+#include "app/general/message_ref.h"
 #include "app/general/message_store.h"
 #include "app/general/server_operation.h"
 #include "app/options/option_values.h"
@@ -146,6 +147,8 @@ void AccountsPage::DeleteAccount() {
         }
         rules_.FillRuleAccountList(gAccountCount);
     }
+    // A preview of one of its messages empties and says so.
+    modGeneral::TellStoreChanged();
     // The options saved while the last account went are shown as they are now.
     if (gAccountCount == 0) modOptions::CheckOptionsChanged();
 }
@@ -192,6 +195,7 @@ void AccountsPage::MoveAccount(int16_t account, int16_t offset) {
     DisplayAccount(b);
     RefillCurrentList();
     c_.TabStripAcnts.Select(b);
+    modGeneral::TellStoreChanged();
 }
 
 void AccountsPage::RefillCurrentList() {

@@ -4,6 +4,7 @@
 // when the user leaves an account with unsaved edits.
 #include "app/forms/accounts/accounts_page.h"
 
+#include "app/common/line_break.h"
 #include "app/forms/checks/connection_test.h"
 #include "app/forms/email/message_list_refresh.h"
 
@@ -39,14 +40,13 @@ QString FileNamePart(const QString& path) {
 bool HasSlot(int16_t account) { return gAccounts.Contains(account); }
 
 QString ChangesNotSavedText(const QString& name) {
-    const QString crLf = QStringLiteral("\r\n");
-    return QStringLiteral("The changes made to the following Account") + crLf +
-           QStringLiteral("have not been saved.") + crLf + QStringLiteral("Account Name: '") + name +
-           QStringLiteral("'") + crLf + crLf + QStringLiteral("How would you like to proceed?") + crLf +
-           crLf + QStringLiteral("'Yes' to save the Account changes now.") + crLf +
-           QStringLiteral("'No' to just return to the same Account.") + crLf +
+    return QStringLiteral("The changes made to the following Account") + kCrLf +
+           QStringLiteral("have not been saved.") + kCrLf + QStringLiteral("Account Name: '") + name +
+           QStringLiteral("'") + kCrLf + kCrLf + QStringLiteral("How would you like to proceed?") + kCrLf +
+           kCrLf + QStringLiteral("'Yes' to save the Account changes now.") + kCrLf +
+           QStringLiteral("'No' to just return to the same Account.") + kCrLf +
            QStringLiteral("'Cancel' to discard all changes to this Account.") +
-           QString(10, QLatin1Char(' ')) + crLf + crLf;
+           QString(10, QLatin1Char(' ')) + kCrLf + kCrLf;
 }
 
 // The current account's saved fields as the page shows them.

@@ -1,5 +1,6 @@
 #include "app/forms/common/failure_box.h"
 
+#include "app/common/line_break.h"
 #include "app/forms/checks/component_calls.h"
 #include "app/general/check_status.h"
 #include "platform/ui/app_info.h"
@@ -8,8 +9,6 @@
 
 namespace forms {
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // The error with its number where it has one, as the program's other error
 // boxes show it.

@@ -9,6 +9,7 @@
 #include "app/forms/preview/message_commands.h"
 #include "app/general/check_status.h"
 #include "app/general/message_ref.h"
+#include "app/general/message_store.h"
 #include "platform/ui/forms.h"
 
 EmailPage::EmailPage(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
@@ -46,7 +47,7 @@ void EmailPage::mnuEmailPreview_Click() {
     // A preview already open turns to the message chosen now, as does a new
     // one whose load took another.
     frmPreview& preview = vb::Forms::Get<frmPreview>(&children_);
-    if (preview.Shown().account != message.account || preview.Shown().slot != message.slot)
+    if (!modGeneral::SameMessage(preview.Shown(), message))
         preview.ShowMessage(message.account, message.slot);
     preview.Show();
     preview.SetForeground();
@@ -54,10 +55,10 @@ void EmailPage::mnuEmailPreview_Click() {
 
 void EmailPage::mnuEmailReply_Click() {
     if (const modGeneral::MessageRef* message = CurrentMessage())
-        forms::ReplyToMessage(message->account, message->slot);
+        forms::ReplyToMessage(modGeneral::Msg(message->account, message->slot));
 }
 
 void EmailPage::mnuEmailOpen_Click() {
     if (const modGeneral::MessageRef* message = CurrentMessage())
-        forms::OpenInMailClient(message->account, message->slot);
+        forms::OpenInMailClient(modGeneral::Msg(message->account, message->slot));
 }

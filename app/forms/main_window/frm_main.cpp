@@ -32,8 +32,6 @@
 
 namespace {
 
-const QString kOptions = QStringLiteral("Settings\\Options");
-
 // How often a quit waiting for a server operation or a modal window looks again.
 constexpr int kQuitRetryMs = 100;
 
@@ -208,18 +206,22 @@ void frmMain::Form_Unload(int& Cancel) {
     ShutDown();
 }
 
-void frmMain::EndSession() {
-    mEndingSession = true;
-    QuitWhenIdle();
+void frmMain::EndSession() { QuitWhenIdle(); }
+
+void frmMain::EndWithoutDisplay() {
+    mQuitting = true;
+    ShutDown();
 }
 
 void frmMain::QuitWhenIdle() {
-    if (mEndingSession) vb::CloseModalWindows();
-    // A server operation pumps the loop while it waits, and a modal window
-    // runs a loop of its own: the quit asks the operation to stop and ends the
-    // program once both have unwound, never under their feet.
+    // Whoever quits answers no box: each open modal window closes unanswered.
+    vb::CloseModalWindows();
+    // A server operation pumps the loop while it waits, and a modal window or
+    // a menu runs a loop of its own: the quit asks the operation to stop and
+    // ends the program from the program's own loop once all have unwound,
+    // never under their feet.
     const bool busy = modGeneral::ServerOperation::Running();
-    if (busy || vb::ModalWindowOpen()) {
+    if (busy || vb::ModalWindowOpen() || vb::InnerLoopRunning()) {
         if (busy) checks_.Record().UserStop = true;
         if (!mQuitPending) {
             mQuitPending = true;
@@ -242,8 +244,7 @@ void frmMain::ShutDown() {
     forms::gPop3.Reset();
     tray_.RemoveTrayIcon();
     if (gOpt.RestoreColWidth == 0) layout_.SaveColumnWidths();
-    SaveSetting(kAppKey, kOptions, QStringLiteral("SortColumnLastUsed"), gOpt.SortColumnLastUsed);
-    SaveSetting(kAppKey, kOptions, QStringLiteral("SortOrder"), QString::number(gOpt.SortOrder));
+    WriteOptions({&gOpt.SortColumnLastUsed, &gOpt.SortOrder});
     vb::Forms::Unload<frmFirstUse>();
     vb::Forms::Unload<frmMessage>();
     rules_.Unload();

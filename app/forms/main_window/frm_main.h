@@ -108,10 +108,11 @@ public:
     void SelectEmailTab(int16_t account) { TabStripEmail.Select(account); }
 
     // ---- quit ----
-    // The session ends (a signal or the session manager): the same quit, with
-    // every open modal window closed unanswered first, since no one is left
-    // to answer it.
+    // The session ends (a signal or the session manager): the same quit.
     void EndSession();
+    // The display is gone: the shutdown runs at once, under whatever loop
+    // or server operation waits (nothing returns to them: the process ends).
+    void EndWithoutDisplay();
 
     // ---- mail-client button ----
     // Stores the icon of the program at path under "MailClient" & number in
@@ -141,8 +142,8 @@ private:
     void ShowMailClientButtons();
     void ShowEmailPage();
     bool mQuitPending = false;
-    bool mEndingSession = false;
-    // The quit, once no server operation runs and no modal window waits.
+    // The quit, with every open modal window closed unanswered, once no
+    // server operation runs and no modal window or menu waits.
     void QuitWhenIdle() override;
     // The Size command: the size and place the load gave the window.
     void RestoreStartSize() override;

@@ -56,8 +56,6 @@ constexpr int kProgressLeft = 15;
 constexpr int kProgressTop = 36;
 constexpr int kFramePasses = 4;  // fraMain, fraButtons: Email, Accounts, Rules, Options
 
-const QString kOptions = QStringLiteral("Settings\\Options");
-
 // Stored column widths, in list order with their keys.
 struct ColumnWidthKey {
     const char16_t* column;
@@ -103,7 +101,8 @@ int ToolBarFrameTop(vb::TabStrip& strip) {
 // A stored column width: the number as stored, the default when it is no
 // number or less than 0.
 int StoredWidth(const QString& key, int base) {
-    const int width = StoredInteger(GetSetting(kAppKey, kOptions, key, QString::number(base)), int16_t(base));
+    const int width =
+        StoredInteger(GetSetting(kAppKey, kOptionsSection, key, QString::number(base)), int16_t(base));
     return width < 0 ? base : width;
 }
 
@@ -326,11 +325,11 @@ void MainLayout::ArrangeColumns() {
     if (mRestoreColWidth == 1) {
         ResetColumnWidths();
     } else {
-        mColFromWidth = StoredWidth(QStringLiteral("ColFromWidth"), w);
-        mColToWidth = StoredWidth(QStringLiteral("ColToWidth"), w);
-        mColSubjectWidth = StoredWidth(QStringLiteral("ColSubjectWidth"), w);
-        mColDateWidth = StoredWidth(QStringLiteral("ColDateWidth"), w);
-        mColSizeWidth = StoredWidth(QStringLiteral("ColSizeWidth"), w);
+        int* const widths[] = {&mColFromWidth, &mColToWidth, &mColSubjectWidth, &mColDateWidth,
+                               &mColSizeWidth};
+        static_assert(std::size(widths) == std::size(kColumnWidthKeys));
+        for (std::size_t c = 0; c < std::size(widths); ++c)
+            *widths[c] = StoredWidth(QString::fromUtf16(kColumnWidthKeys[c].setting), w);
         ShowColumnWidths();
     }
     for (int c = 1; c <= 5; ++c) controls_.lvwEmail.Column(c).SetIcon(QStringLiteral("Blank"));
@@ -424,7 +423,7 @@ void MainLayout::SaveColumnWidths() {
         widths.emplace_back(
             QString::fromUtf16(key.setting),
             QString::number(controls_.lvwEmail.Column(QString::fromUtf16(key.column)).Width()));
-    SaveSettings(kAppKey, kOptions, widths);
+    SaveSettings(kAppKey, kOptionsSection, widths);
 }
 
 void MainLayout::SizeAndCentre() {

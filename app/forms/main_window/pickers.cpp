@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/accounts/account_table.h"
+#include "app/common/line_break.h"
 #include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/pickers.h"
 
@@ -70,10 +71,9 @@ std::optional<QString> PathInForce(int16_t picker, const QString& pendingDefault
 
 void ShowPickerError(const QString& title, const QString& failed, const QString& appears,
                      const QString& rule1, const QString& rule2) {
-    const QString crlf = QStringLiteral("\r\n");
-    const QString text = failed + crlf + crlf + appears + QString(20, QLatin1Char(' ')) + crlf +
-                         QStringLiteral("do not exist or have changed location.") + crlf + crlf + rule1 +
-                         crlf + rule2 + crlf + crlf;
+    const QString text = failed + kCrLf + kCrLf + appears + QString(20, QLatin1Char(' ')) + kCrLf +
+                         QStringLiteral("do not exist or have changed location.") + kCrLf + kCrLf + rule1 +
+                         kCrLf + rule2 + kCrLf + kCrLf;
     // A failure warns.
     vb::MsgBox(text, vb::vbExclamation | vb::vbOKOnly, modGeneral::gAppName + QStringLiteral(" - ") + title);
 }
@@ -83,6 +83,26 @@ void ShowPickerError(const QString& title, const QString& failed, const QString&
 Pickers::Pickers(frmMainDesign& design, forms::CommandKeys& commands, Host& host)
     : boxes_(design), host_(host) {
     WirePickers(commands);
+}
+
+void Pickers::StartClient(const QString& path) {
+    if (path.isEmpty() || !platform::desktop::IsUsableProgram(path)) {
+        ShowClientError();
+        return;
+    }
+    const auto failed = [this, path, alive = std::weak_ptr<const bool>(alive_)](const QString& why) {
+        if (alive.lock()) ShowClientFailure(path, why);
+    };
+    QString why;
+    if (!platform::desktop::StartProgram(path, &why, failed)) ShowClientFailure(path, why);
+}
+
+void Pickers::ShowClientFailure(const QString& path, const QString& why) {
+    const QString crlf = QStringLiteral("\r\n");
+    vb::MsgBox(QStringLiteral("The Email Client Program could not be started:") + crlf + path + crlf + crlf +
+                   why + crlf,
+               vb::vbExclamation | vb::vbOKOnly,
+               modGeneral::gAppName + QStringLiteral(" - Email Client Error"));
 }
 
 void Pickers::Browse(QString& path, vb::TextBox& box, const QString& fallbackFolder, const QString& filter) {
@@ -117,9 +137,7 @@ void Pickers::TestEmailClient() {
     using namespace modOptions;
     const std::optional<QString> client = PathInForce(
         mPickerIndex, gEditOpt.DefaultClient, gOpt.DefaultClient, ShownAccount().Client, UsableClient);
-    if (!client) return;
-    // A program that will not start is reported like a wrong path.
-    if (client->isEmpty() || !platform::desktop::StartProgram(*client)) ShowClientError();
+    if (client) StartClient(*client);
 }
 
 void Pickers::TestSound() {
@@ -143,7 +161,7 @@ void Pickers::RunEmailClient() {
     else if (gAccounts.Contains(gCurrentAccount) && gAccounts[gCurrentAccount].ClientValid &&
              UsableClient(gAccounts[gCurrentAccount].Client))
         client = gAccounts[gCurrentAccount].Client;
-    if (client.isEmpty() || !platform::desktop::StartProgram(client)) ShowClientError();
+    StartClient(client);
 }
 
 void Pickers::ShowClientError() {

@@ -7,6 +7,7 @@
 
 #include "app/check/schedule.h"
 #include "app/common/date_text.h"
+#include "app/common/line_break.h"
 #include "app/forms/common/child_ok_button.h"
 #include "app/forms/common/child_tool_bar_style.h"
 #include "app/forms/common/child_windows.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
 // Twips kept free between the hourglass and the frame's bottom edge.
 constexpr int kGlassMargin = 48;
 
@@ -27,9 +27,9 @@ QString PopupSummaryText(const QString& summary, int16_t summaryLines) {
     if (summaryLines <= frmMessage::kMaxSummaryLines) return summary;
     // The heading line and the first account lines; the label has room for
     // one line more, which says that the list goes on.
-    QStringList lines = summary.split(kLineBreak);
+    QStringList lines = summary.split(kCrLf);
     if (lines.size() > 1 + frmMessage::kMaxSummaryLines) lines.resize(1 + frmMessage::kMaxSummaryLines);
-    return lines.join(kLineBreak) + kLineBreak + QStringLiteral("more Accounts...");
+    return lines.join(kCrLf) + kCrLf + QStringLiteral("more Accounts...");
 }
 
 int16_t PopupGrowthLines(int16_t summaryLines) {

@@ -2,12 +2,15 @@
 // pending option value, keeps related fields consistent and runs the change
 // check, which enables Save and Cancel while anything differs.
 #include <QRegularExpression>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/forms/main_window/window_slots.h"
 #include "app/forms/options/options_page.h"
+#include "app/forms/options/options_page_fields.h"
 #include "app/general/check_status.h"
 #include "app/options/menu_theme.h"
 #include "app/options/option_values.h"
@@ -18,66 +21,6 @@ using namespace frmMainElements;  // tbrClient(tbrClient::kAccount)
 using namespace modOptions;
 
 namespace {
-
-using Controls = OptionsPage::Controls;
-
-// The check boxes that only record their value.
-struct CheckField {
-    vb::CheckBox& box;
-    int16_t* edit;
-};
-std::vector<CheckField> CheckFields(Controls& c) {
-    return {
-        {c.chkRunStartUp, &gEditOpt.RunStartUp},
-        {c.chkEmailCheckStartUp, &gEditOpt.EmailCheckStartUp},
-        {c.chkMinimizeStartUp, &gEditOpt.MinimizeStartUp},
-        {c.chkUseInterval, &gEditOpt.UseInterval},
-        {c.chkNoCheck, &gEditOpt.NoCheck},
-        {c.chkShowEmailMsgBox, &gEditOpt.ShowEmailMsgBox},
-        {c.chkShowNewOnly, &gEditOpt.ShowNewOnly},
-        {c.chkRestoreColWidth, &gEditOpt.RestoreColWidth},
-        {c.chkFromToolTips, &gEditOpt.FromToolTips},
-        {c.chkToToolTips, &gEditOpt.ToToolTips},
-        {c.chkSubjectToolTips, &gEditOpt.SubjectToolTips},
-        {c.chkMessageSort, &gEditOpt.MessageSort},
-        {c.chkCloseButton, &gEditOpt.CloseButton},
-        {c.chkQuickCheck, &gEditOpt.QuickCheck},
-        {c.chkDeleteConfirmation, &gEditOpt.DeleteConfirmation},
-        {c.chkSuppressConnectErrors, &gEditOpt.SuppressConnectErrors},
-        {c.chkSuppressRetrieveErrors, &gEditOpt.SuppressRetrieveErrors},
-        {c.chkPlaySound, &gEditOpt.PlaySound},
-    };
-}
-
-// The option-button groups that only record the chosen index.
-struct ChoiceField {
-    vb::ControlArray<vb::OptionButton>& group;
-    int16_t* edit;
-};
-std::vector<ChoiceField> ChoiceFields(Controls& c) {
-    return {
-        {c.optShowEmail, &gEditOpt.ShowEmail},
-        {c.optRunSize, &gEditOpt.RunSize},
-        {c.optApplyStyle, &gEditOpt.ApplyStyle},
-        {c.optSortColumn, &gEditOpt.SortColumn},
-    };
-}
-
-// Number fields: what an empty field shows, and the largest value.
-struct NumberField {
-    vb::TextBox& box;
-    const char* emptyText;
-    int max;
-    int16_t* edit;
-};
-std::vector<NumberField> NumberFields(Controls& c) {
-    return {
-        {c.txtMsgBoxTime, "0", 59, &gEditOpt.MsgBoxTime},
-        {c.txtStartUpDelay, "0", 59, &gEditOpt.StartUpDelay},
-        {c.txtConnectTimeOut, "1", 120, &gEditOpt.ConnectTimeOut},
-        {c.txtHours, "0", 12, &gEditOpt.Hours},
-    };
-}
 
 // Corrects box's text towards a whole number in min..max: only digits are
 // kept, an empty field shows emptyText, a value above max shows max, one
@@ -98,23 +41,77 @@ bool NumberInRange(vb::TextBox& box, const QString& emptyText, int min, int max)
     return false;
 }
 
-// "hh:mm" with hours 00..23 and minutes 00..59.
-bool IsTime(const QString& text) {
-    static const QRegularExpression time(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
-    return time.match(text).hasMatch();
-}
-
 QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+// The edit value of option.
+template <typename T>
+T& EditOf(const OptionField& option) {
+    return *std::get<T*>(option.in(gEditOpt));
+}
 
 }  // namespace
 
+std::vector<OptionsPage::PageField> OptionsPage::PageFields() {
+    using Number = PageField::NumberBox;
+    using Time = PageField::TimeBox;
+    using Path = PageField::PathBox;
+    using Colour = PageField::ColourBox;
+    struct Binding {
+        const char* key;
+        PageField::Control control;
+        std::function<void(int)> then = {};
+    };
+    const Binding bindings[] = {
+        {"RunStartUp", &c_.chkRunStartUp},
+        {"EmailCheckStartUp", &c_.chkEmailCheckStartUp},
+        {"StartUpDelay", Number{&c_.txtStartUpDelay, &c_.updStartUpDelay}},
+        {"MinimizeStartUp", &c_.chkMinimizeStartUp},
+        {"UseInterval", &c_.chkUseInterval},
+        {"NoCheck", &c_.chkNoCheck},
+        {"NoCheckTimeBegin", Time{&c_.txtNoCheckTime, 0}},
+        {"NoCheckTimeEnd", Time{&c_.txtNoCheckTime, 1}},
+        {"ShowEmailMsgBox", &c_.chkShowEmailMsgBox},
+        {"MsgBoxTime", Number{&c_.txtMsgBoxTime, &c_.updMsgBoxTime}},
+        {"ShowEmail", &c_.optShowEmail},
+        {"Hours", Number{&c_.txtHours, &c_.updHours}, [this](int) { KeepIntervalInRange(); }},
+        {"Minutes", Number{&c_.txtMinutes, &c_.updMinutes}},
+        {"DefaultClient", Path{&c_.txtDefaultClient}},
+        {"DefaultSound", Path{&c_.txtDefaultSound}},
+        {"RunSize", &c_.optRunSize},
+        {"PlaySound", &c_.chkPlaySound},
+        {"DTheme", &c_.opt3DTheme, [this](int) { ShowThemeColours(); }},
+        {"TopColour", Colour{&c_.lbl3DTopColour}},
+        {"MiddleColour", Colour{&c_.lbl3DMiddleColour}},
+        {"BottomColour", Colour{&c_.lbl3DBottomColour}},
+        {"ShowNewOnly", &c_.chkShowNewOnly},
+        {"RestoreColWidth", &c_.chkRestoreColWidth},
+        {"ButtonStyle", &c_.chkButtonStyle, [this](int) { ShowButtonStyle(); }},
+        {"ApplyStyle", &c_.optApplyStyle},
+        {"FromToolTips", &c_.chkFromToolTips},
+        {"ToToolTips", &c_.chkToToolTips},
+        {"SubjectToolTips", &c_.chkSubjectToolTips},
+        {"MessageSort", &c_.chkMessageSort},
+        {"SortColumn", &c_.optSortColumn},
+        {"SortOrder", &c_.optSortOrder, [this](int index) { ShowSortOrderPicture(index); }},
+        {"CloseButton", &c_.chkCloseButton},
+        {"QuickCheck", &c_.chkQuickCheck},
+        {"DeleteConfirmation", &c_.chkDeleteConfirmation},
+        {"SuppressConnectErrors", &c_.chkSuppressConnectErrors},
+        {"SuppressRetrieveErrors", &c_.chkSuppressRetrieveErrors},
+        {"ConnectTimeOut", Number{&c_.txtConnectTimeOut, &c_.updConnectTimeOut}},
+    };
+    std::vector<PageField> fields;
+    for (const OptionField& option : OptionFields())
+        for (const Binding& b : bindings)
+            if (std::string_view(b.key) == option.key) fields.push_back({option, b.control, b.then});
+    return fields;
+}
+
 void OptionsPage::WireOptionFields() {
     WirePageCommands();
-    WireCheckFields();
-    WireChoiceFields();
-    WireNumberFields();
-    WireNoCheckTimes();
-    WirePathFields();
+    for (const PageField& field : PageFields()) WireField(field);
+    c_.txtNoCheckTime.Wire(&vb::TextBox::Click, [this](int i) { NoCheckTime_Click(i); });
+    c_.updNoCheck.Wire(&vb::UpDown::Change, [this](int k) { NoCheck_Change(k); });
 }
 
 void OptionsPage::WirePageCommands() {
@@ -130,102 +127,97 @@ void OptionsPage::WirePageCommands() {
     });
 }
 
-void OptionsPage::WireCheckFields() {
-    for (const CheckField& f : CheckFields(c_)) {
-        vb::CheckBox& box = f.box;
-        box.Click = [&box, edit = f.edit] {
-            *edit = static_cast<int16_t>(box.Value());
-            CheckOptionsChanged();
-        };
-    }
-    c_.chkButtonStyle.Click = [this] {
-        gEditOpt.ButtonStyle = static_cast<int16_t>(c_.chkButtonStyle.Value());
-        const bool raised = gEditOpt.ButtonStyle == 1;
-        // The example bar shows the style the box chooses.
-        c_.tbrOptMisc(tbrOptMisc::kExample).SetStyle(raised ? 0 : 1);
-        EnableApplyStyle(raised);
-        CheckOptionsChanged();
-    };
+void OptionsPage::WireField(const PageField& field) {
+    const OptionField& option = field.option;
+    const std::function<void(int)> then = field.then ? field.then : [](int) {};
+    std::visit(PageField::Visitor{
+                   [&](vb::CheckBox* box) {
+                       box->Click = [box, &edit = EditOf<int16_t>(option), then] {
+                           edit = static_cast<int16_t>(box->Value());
+                           then(0);
+                           CheckOptionsChanged();
+                       };
+                   },
+                   [&](vb::ControlArray<vb::OptionButton>* group) {
+                       group->Wire(&vb::OptionButton::Click,
+                                   [&edit = EditOf<int16_t>(option), then](int index) {
+                                       edit = static_cast<int16_t>(index);
+                                       then(index);
+                                       CheckOptionsChanged();
+                                   });
+                   },
+                   [&](const PageField::NumberBox& number) {
+                       // Set before the field's handler: the arrows write their
+                       // value into the field when the range moves it.
+                       number.arrows->SetMin(option.min);
+                       number.arrows->SetMax(option.max);
+                       vb::TextBox* box = number.box;
+                       box->Change = [box, &option, &edit = EditOf<int16_t>(option), then] {
+                           const auto [min, max] = ValueRange(option, gEditOpt);
+                           if (!NumberInRange(*box, QString::number(min), min, max)) return;
+                           edit = static_cast<int16_t>(box->Text().toInt());
+                           then(0);
+                           CheckOptionsChanged();
+                       };
+                   },
+                   [&](const PageField::TimeBox& time) {
+                       vb::TextBox& box = (*time.times)(time.index);
+                       box.Change = [&box, &option, &edit = EditOf<QString>(option)] {
+                           // A time being typed counts once it is whole; until then
+                           // the pending time stays the last whole one.
+                           const QString text = box.Text().trimmed();
+                           if (Accepts(option, text)) edit = text;
+                           CheckOptionsChanged();
+                       };
+                   },
+                   [&](const PageField::PathBox& path) {
+                       // The mail-client button and the tray entry keep showing the
+                       // saved default, the one they start, until the new path is saved.
+                       vb::TextBox* box = path.box;
+                       box->Change = [box, &edit = EditOf<QString>(option)] {
+                           edit = box->Text();
+                           CheckOptionsChanged();
+                       };
+                   },
+                   [&](const PageField::ColourBox& colour) {
+                       vb::Label* box = colour.box;
+                       box->Click = [this, box, &edit = EditOf<int32_t>(option)] {
+                           MenuColourBox_Click(*box, edit);
+                       };
+                   },
+               },
+               field.control);
 }
 
-void OptionsPage::WireChoiceFields() {
-    for (const ChoiceField& f : ChoiceFields(c_)) {
-        f.group.Wire(&vb::OptionButton::Click, [edit = f.edit](int index) {
-            *edit = static_cast<int16_t>(index);
-            CheckOptionsChanged();
-        });
-    }
-    c_.opt3DTheme.Wire(&vb::OptionButton::Click, [this](int index) {
-        gEditOpt.DTheme = static_cast<int16_t>(index);
-        const bool user = c_.opt3DTheme(6).Value();
-        for (vb::Label* box : {&c_.lbl3DTopColour, &c_.lbl3DMiddleColour, &c_.lbl3DBottomColour})
-            box->SetEnabled(user);
-        c_.lblMenuColours(6).SetVisible(user);
-        SetPresetMenuColours();
-        CheckOptionsChanged();
-    });
-    c_.optSortOrder.Wire(&vb::OptionButton::Click, [this](int index) {
-        gEditOpt.SortOrder = static_cast<int16_t>(index);
-        c_.imgSort.SetPicture(index + 1 <= c_.imlSortOrder.Count() ? c_.imlSortOrder.Picture(index + 1)
-                                                                   : QPixmap());
-        CheckOptionsChanged();
-    });
+void OptionsPage::ShowButtonStyle() {
+    const bool raised = gEditOpt.ButtonStyle == 1;
+    // The example bar shows the style the box chooses.
+    c_.tbrOptMisc(tbrOptMisc::kExample).SetStyle(raised ? 0 : 1);
+    EnableApplyStyle(raised);
 }
 
-void OptionsPage::WireNumberFields() {
-    for (const NumberField& f : NumberFields(c_)) {
-        vb::TextBox& box = f.box;
-        const int min = &box == &c_.txtConnectTimeOut ? 1 : 0;
-        box.Change = [this, &box, f, min] {
-            if (!NumberInRange(box, QString::fromLatin1(f.emptyText), min, f.max)) return;
-            *f.edit = static_cast<int16_t>(box.Text().toInt());
-            if (&box == &c_.txtHours) KeepIntervalInRange();
-            CheckOptionsChanged();
-        };
-    }
-    c_.txtMinutes.Change = [this] {
-        // The interval stays within 0:01 and 12:00.
-        const int min = gEditOpt.Hours == 0 ? 1 : 0;
-        const int max = gEditOpt.Hours == 12 ? 0 : 59;
-        if (!NumberInRange(c_.txtMinutes, QString::number(min), min, max)) return;
-        gEditOpt.Minutes = static_cast<int16_t>(c_.txtMinutes.Text().toInt());
-        CheckOptionsChanged();
-    };
+void OptionsPage::ShowThemeColours() {
+    const bool user = c_.opt3DTheme(6).Value();
+    for (vb::Label* box : {&c_.lbl3DTopColour, &c_.lbl3DMiddleColour, &c_.lbl3DBottomColour})
+        box->SetEnabled(user);
+    c_.lblMenuColours(6).SetVisible(user);
+    SetPresetMenuColours();
 }
 
-void OptionsPage::WireNoCheckTimes() {
-    c_.txtNoCheckTime.Wire(&vb::TextBox::Change, [this](int i) {
-        // A time being typed counts once it is whole; until then the
-        // pending time stays the last whole one.
-        const QString text = c_.txtNoCheckTime(i).Text().trimmed();
-        if (IsTime(text)) gEditOpt.NoCheckTime[i] = text;
-        CheckOptionsChanged();
-    });
-    c_.txtNoCheckTime.Wire(&vb::TextBox::Click, [this](int i) { NoCheckTime_Click(i); });
-    c_.updNoCheck.Wire(&vb::UpDown::Change, [this](int k) { NoCheck_Change(k); });
-}
-
-void OptionsPage::WirePathFields() {
-    // The mail-client button and the tray entry keep showing the saved
-    // default, the one they start, until the new path is saved.
-    c_.txtDefaultClient.Change = [this] {
-        gEditOpt.DefaultClient = c_.txtDefaultClient.Text();
-        CheckOptionsChanged();
-    };
-    c_.txtDefaultSound.Change = [this] {
-        gEditOpt.DefaultSound = c_.txtDefaultSound.Text();
-        CheckOptionsChanged();
-    };
+void OptionsPage::ShowSortOrderPicture(int index) {
+    c_.imgSort.SetPicture(index + 1 <= c_.imlSortOrder.Count() ? c_.imlSortOrder.Picture(index + 1)
+                                                               : QPixmap());
 }
 
 void OptionsPage::KeepIntervalInRange() {
-    // Hours 0 needs at least a minute, hours 12 allows none.
-    const int hours = gEditOpt.Hours;
-    c_.updMinutes.SetMin(hours == 0 ? 1 : 0);
-    c_.updMinutes.SetMax(hours == 12 ? 0 : 59);
-    if (hours == 0 && c_.txtMinutes.Text().toInt() == 0) c_.txtMinutes.SetText(QStringLiteral("1"));
-    if (hours == 12 && c_.txtMinutes.Text() != QStringLiteral("0"))
-        c_.txtMinutes.SetText(QStringLiteral("0"));
+    // Hours 0 need at least a minute, hours 12 allow none.
+    const auto [min, max] = IntervalMinutesRange(gEditOpt.Hours);
+    c_.updMinutes.SetMin(min);
+    c_.updMinutes.SetMax(max);
+    if (c_.txtMinutes.Text().toInt() < min)
+        c_.txtMinutes.SetText(QString::number(min));
+    else if (min == max && c_.txtMinutes.Text() != QString::number(max))
+        c_.txtMinutes.SetText(QString::number(max));
 }
 
 void OptionsPage::NoCheckTime_Click(int i) {
@@ -238,7 +230,8 @@ void OptionsPage::NoCheckTime_Click(int i) {
     c_.updNoCheck(i + 2).SetVisible(!hours);
     // The arrows step from what the field shows, not from a value left over
     // from before the field was typed in or the page was cancelled.
-    const QString time = IsTime(field.Text().trimmed()) ? field.Text().trimmed() : gEditOpt.NoCheckTime[i];
+    const QString time =
+        IsTimeOfDay(field.Text().trimmed()) ? field.Text().trimmed() : gEditOpt.NoCheckTime[i];
     const int value = time.mid(hours ? 0 : 3, 2).toInt();
     if (value >= shown.Min() && value <= shown.Max() && value != shown.Value()) {
         syncingNoCheck_ = true;
@@ -253,7 +246,7 @@ void OptionsPage::NoCheck_Change(int k) {
     vb::TextBox& field = c_.txtNoCheckTime(i);
     field.SetFocus();
     const QString text = field.Text().trimmed();
-    const QString time = IsTime(text) ? text : gEditOpt.NoCheckTime[i];
+    const QString time = IsTimeOfDay(text) ? text : gEditOpt.NoCheckTime[i];
     const bool hours = k < 2;
     const QString value = TwoDigits(c_.updNoCheck(k).Value());
     field.SetText(hours ? value + QStringLiteral(":") + time.mid(3, 2)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "app/common/view_slot.h"
 #include "app/forms/main_window/frm_main_design.h"
@@ -80,15 +81,17 @@ private:
     void FocusOptionsTree() override;
     void ShowSortOrder(int16_t order) override;
 
+    // The option each field of the page shows and edits, in the option
+    // table's order (options_page_fields.h).
+    struct PageField;
+    std::vector<PageField> PageFields();
+
     // ---- wiring (the page's construction) ----
     void WireOptionsControls();
     void WireOptionFields();
     void WirePageCommands();
-    void WireCheckFields();
-    void WireChoiceFields();
-    void WireNumberFields();
-    void WireNoCheckTimes();
-    void WirePathFields();
+    // The field records its value into its edit value, within its bounds.
+    void WireField(const PageField& field);
     void WireTools();
 
     // ---- layout steps ----
@@ -108,6 +111,11 @@ private:
     void EnableApplyStyle(bool raised);
 
     // ---- fields ----
+    // The example bar in the style the Raised Buttons box chooses.
+    void ShowButtonStyle();
+    // The colour boxes of the theme chosen, open to a pick for User Colours.
+    void ShowThemeColours();
+    void ShowSortOrderPicture(int index);
     // The minutes' range follows the hours: at least 1 with hours 0, only 0
     // with hours 12.
     void KeepIntervalInRange();

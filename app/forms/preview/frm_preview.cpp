@@ -1,7 +1,6 @@
 #include "app/forms/preview/frm_preview.h"
 
 #include <QDir>
-#include <QFontInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -11,11 +10,12 @@
 #include "app/forms/common/pictures.h"
 #include "app/forms/preview/attachment_names.h"
 #include "app/forms/preview/message_commands.h"
+#include "app/forms/preview/print_copy.h"
 #include "app/general/check_status.h"
 #include "app/general/message_file.h"
 #include "app/general/message_store.h"
 #include "app/options/option_values.h"
-#include "platform/desktop/rich_text_printer.h"
+#include "platform/desktop/text_printer.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/design_font.h"
 #include "platform/ui/forms.h"
@@ -63,6 +63,7 @@ frmPreview::frmPreview(forms::MainWindowLink* main) : frmPreviewDesign(this), ma
 void frmPreview::Form_Load() {
     using namespace modGeneral;
     shownWindow_ = forms::gPreviewWindow.Register(*this);
+    storeView_ = modGeneral::gShownMessageView.Register(*this);
     checksPaused_.emplace(main_.data(), forms::PausedChecks::Automatic);
     mLoading = true;
     SetCaption(gAppName + QStringLiteral(" - Preview  "));
@@ -144,7 +145,10 @@ void frmPreview::Form_Resize() {
 
 void frmPreview::Form_Unload(int& Cancel) {
     (void)Cancel;
+    // A print not ended goes with the window.
+    printJob_.reset();
     forms::DeleteTemporaryMessageFiles();
+    storeView_.Reset();
     shownWindow_.Reset();
     checksPaused_.reset();
 }
@@ -153,7 +157,15 @@ void frmPreview::ShowMessage(int16_t account, int16_t msg) {
     using namespace modGeneral;
     if (!IsStoredMessage(account, msg)) return;
     shown_ = RefOf(account, msg);
-    const StoredMessage& m = Msg(account, msg);
+    held_.reset();
+    accountGone_ = false;
+    Fill(Msg(account, msg));
+    EnableCommands();
+    if (main_) main_->FollowShownMessage(account, msg);
+}
+
+void frmPreview::Fill(const modGeneral::StoredMessage& m) {
+    using namespace modGeneral;
     txtPrvTo.SetText(m.To);
     txtPrvFrom.SetText(m.From);
     txtPrvDate.SetText(DateText(m));
@@ -165,8 +177,37 @@ void frmPreview::ShowMessage(int16_t account, int16_t msg) {
     FillView(rtbBody, PlainTextOf(m));
     // Only what the view can show is made into text.
     FillView(rtbRawMsg, RawMessageText(m, kMaxShownChars + 1));
-    EnableSteps();
-    if (main_) main_->FollowShownMessage(account, msg);
+}
+
+void frmPreview::MessagesReplacing(int16_t account) {
+    using namespace modGeneral;
+    const int16_t msg = Locate(shown_);
+    if (msg == 0 || shown_.account != account) return;
+    Held held;
+    held.shown = Msg(account, msg);
+    if (msg > 1) held.previous = Msg(account, static_cast<int16_t>(msg - 1));
+    if (msg < modAccounts::gAccounts[account].MsgCount)
+        held.next = Msg(account, static_cast<int16_t>(msg + 1));
+    held_ = std::move(held);
+}
+
+void frmPreview::StoreChanged() {
+    // The download is over: the account's new list is the one to follow.
+    held_.reset();
+    modGeneral::Locate(shown_);
+    if (!accountGone_ && shown_.accountId != 0 && shown_.account == 0) return ShowAccountGone();
+    EnableCommands();
+}
+
+void frmPreview::ShowAccountGone() {
+    accountGone_ = true;
+    for (vb::TextBox* box : {&txtPrvFrom, &txtPrvTo, &txtPrvDate, &txtPrvSubject, &txtPrvAttach})
+        box->SetText(QString());
+    const QString says = QStringLiteral(
+        "The account of this message has been deleted: the message is no longer in the message list.");
+    FillView(rtbBody, says);
+    FillView(rtbRawMsg, says);
+    EnableCommands();
 }
 
 void frmPreview::FillView(vb::RichTextBox& view, const QString& text) {
@@ -184,14 +225,22 @@ void frmPreview::FillView(vb::RichTextBox& view, const QString& text) {
     view.SetSelStart(0);
 }
 
-void frmPreview::EnableSteps() {
-    const bool stored = modGeneral::IsStoredMessage(shown_.account, shown_.slot);
-    tbrButtons(tbrButtons::kMessage)
-        .Buttons(QStringLiteral("Previous"))
-        .SetEnabled(stored && shown_.slot > 1);
-    tbrButtons(tbrButtons::kMessage)
-        .Buttons(QStringLiteral("Next"))
-        .SetEnabled(stored && shown_.slot < modAccounts::gAccounts[shown_.account].MsgCount);
+void frmPreview::EnableCommands() {
+    vb::ToolBar& bar = tbrButtons(tbrButtons::kMessage);
+    // Nothing is left to act on once the account is gone.
+    for (const char* key : {"Save", "Print", "Delete", "Reply", "Open"})
+        bar.Buttons(QString::fromLatin1(key)).SetEnabled(!accountGone_);
+    // One print at a time.
+    if (printJob_) bar.Buttons(QStringLiteral("Print")).SetEnabled(false);
+    const int16_t msg = modGeneral::Locate(shown_);
+    bool previous = msg > 1;
+    bool next = msg != 0 && msg < modAccounts::gAccounts[shown_.account].MsgCount;
+    if (msg == 0 && held_) {
+        previous = held_->previous.has_value();
+        next = held_->next.has_value();
+    }
+    bar.Buttons(QStringLiteral("Previous")).SetEnabled(!accountGone_ && previous);
+    bar.Buttons(QStringLiteral("Next")).SetEnabled(!accountGone_ && next);
 }
 
 void frmPreview::TabStrip_Click() {
@@ -216,47 +265,69 @@ void frmPreview::RunCommand(const QString& key) {
     if (key == QLatin1String("Next")) return StepMessage(1);
     const bool reply = key == QLatin1String("Reply");
     if (!reply && key != QLatin1String("Open")) return;
-    const int16_t msg = ShownSlot();
-    if (msg == 0) return;
+    const std::optional<modGeneral::StoredMessage> m = ShownRecord();
+    if (!m) return;
     if (reply)
-        forms::ReplyToMessage(shown_.account, msg);
+        forms::ReplyToMessage(*m);
     else
-        forms::OpenInMailClient(shown_.account, msg);
+        forms::OpenInMailClient(*m);
 }
 
-int16_t frmPreview::ShownSlot() {
+std::optional<modGeneral::StoredMessage> frmPreview::ShownRecord() {
     const int16_t msg = modGeneral::Locate(shown_);
-    if (msg == 0)
-        vb::MsgBox(QStringLiteral("This message is no longer in the message list:\r\n"
-                                  "a check or a deletion on the server has removed it."),
-                   vb::vbInformation, Title(" - Preview"));
-    EnableSteps();
-    return msg;
+    if (msg != 0) return modGeneral::Msg(shown_.account, msg);
+    if (held_ && held_->shown) return held_->shown;
+    vb::MsgBox(accountGone_ ? QStringLiteral("The account of this message has been deleted:\r\n"
+                                             "the message is no longer in the message list.")
+                            : QStringLiteral("This message is no longer in the message list:\r\n"
+                                             "a check or a deletion on the server has removed it."),
+               vb::vbInformation, Title(" - Preview"));
+    EnableCommands();
+    return std::nullopt;
 }
 
 void frmPreview::StepMessage(int step) {
-    const int16_t msg = ShownSlot();
-    if (msg != 0) ShowMessage(shown_.account, static_cast<int16_t>(msg + step));
+    const int16_t msg = modGeneral::Locate(shown_);
+    if (msg != 0) return ShowMessage(shown_.account, static_cast<int16_t>(msg + step));
+    // While the list is downloaded anew, one step to the neighbour it had.
+    if (!held_ || !held_->shown || !(step < 0 ? held_->previous : held_->next)) {
+        ShownRecord();  // says why nothing happens
+        return;
+    }
+    Held held;
+    (step < 0 ? held.next : held.previous) = std::move(held_->shown);
+    held.shown = std::move(step < 0 ? held_->previous : held_->next);
+    held_ = std::move(held);
+    const modGeneral::StoredMessage& m = *held_->shown;
+    shown_.slot = static_cast<int16_t>(std::max(0, shown_.slot + step));
+    shown_.uid = m.Uid;
+    shown_.from = m.From;
+    shown_.subject = m.Subject;
+    shown_.date = m.Date;
+    Fill(m);
+    EnableCommands();
 }
 
 void frmPreview::SaveMessage() {
-    const int16_t msg = ShownSlot();
-    if (msg == 0) return;
+    const std::optional<modGeneral::StoredMessage> m = ShownRecord();
+    if (!m) return;
     vb::CommonDialog dialog;
     dialog.InitDir = QDir::homePath();
     dialog.Filter =
         QStringLiteral("Internet Message (*.eml)|*.eml|Email Message (*.msg)|*.msg|Text File (*.txt)|*.txt|");
     dialog.Flags = vb::cdlOFNOverwritePrompt | vb::cdlOFNHideReadOnly | vb::cdlOFNLongNames;
-    dialog.FileName = modGeneral::SaveFileName(modGeneral::Msg(shown_.account, msg).Subject);
+    dialog.FileName = modGeneral::SaveFileName(m->Subject);
     if (!dialog.ShowSave(this)) return;
-    if (!modGeneral::WriteTextFile(dialog.FileName, shown_.account, msg))
+    if (!modGeneral::WriteTextFile(dialog.FileName, *m))
         vb::MsgBox(QStringLiteral("The message could not be saved as\r\n") +
                        QDir::toNativeSeparators(dialog.FileName),
                    vb::vbExclamation, Title(" - Save Failed"));
 }
 
 void frmPreview::PrintMessage() {
-    if (ShownSlot() == 0) return;
+    if (printJob_) return;
+    const std::optional<modGeneral::StoredMessage> m = ShownRecord();
+    if (!m) return;
     std::unique_ptr<QPrinter> printer = platform::desktop::DefaultPrinter();
     if (!printer) {
         if (vb::MsgBox(QStringLiteral("No printer is set up on this computer.\r\n\r\n"
@@ -271,45 +342,32 @@ void frmPreview::PrintMessage() {
         if (!dialog.ShowSave(this)) return;
         printer = platform::desktop::PdfPrinter(dialog.FileName);
     }
-    if (!PrintTo(*printer))
+    // What is printed is taken now: the header block, a rule, the text of
+    // the view in front.
+    printJob_ = std::make_unique<forms::MessagePrint>(
+        *this, std::move(printer), std::make_unique<forms::PrintCopy>(*m, mTabIndex == 2), vb::DesignFont(10),
+        kPrintMargins, Title(" - Print"),
+        [this](forms::MessagePrint::Outcome outcome, int pages) { PrintEnded(outcome, pages); });
+    EnableCommands();
+}
+
+void frmPreview::PrintEnded(forms::MessagePrint::Outcome outcome, int pages) {
+    // This runs from the print itself: it goes once control is back in the
+    // loop, whatever happens to the window meanwhile (a box below waits).
+    printJob_.release()->deleteLater();
+    EnableCommands();
+    using Outcome = forms::MessagePrint::Outcome;
+    if (outcome == Outcome::TooLong)
+        vb::MsgBox(forms::MessagePrint::TooLongPrompt(pages), vb::vbExclamation, Title(" - Print"));
+    if (outcome == Outcome::Failed)
         vb::MsgBox(QStringLiteral("The message could not be printed."), vb::vbExclamation,
                    Title(" - Print Failed"));
 }
 
-std::optional<int> frmPreview::PrintTo(QPrinter& printer) {
-    const int16_t msg = ShownSlot();
-    if (msg == 0) return std::nullopt;
-    BuildPrintCopy(msg);
-    return platform::desktop::PrintRichText(rtbPrint.Document(), printer, kPrintMargins);
-}
-
-void frmPreview::BuildPrintCopy(int16_t msg) {
-    using namespace modGeneral;
-    const int16_t a = shown_.account;
-    // The whole text goes, however long the last copy was.
-    rtbPrint.SetText(QString());
-    rtbPrint.SetSelFontName(QFontInfo(vb::DesignFont()).family());
-    rtbPrint.SetSelFontSize(10);
-    rtbPrint.SetSelItalic(false);
-    rtbPrint.SetSelUnderline(false);
-    const StoredMessage& m = Msg(a, msg);
-    const std::pair<const char*, QString> header[] = {
-        {"From:  ", m.From}, {"To:  ", m.To}, {"Date:  ", DateText(m)}, {"Subject:  ", m.Subject}};
-    for (const auto& [label, value] : header) {
-        rtbPrint.SetSelBold(true);
-        rtbPrint.SetSelText(QString::fromLatin1(label));
-        rtbPrint.SetSelBold(false);
-        rtbPrint.SetSelText(value + QStringLiteral("\r\n"));
-    }
-    rtbPrint.SetSelText(QString(97, QLatin1Char('_')) + QStringLiteral("\r\n\r\n"));
-    if (mTabIndex == 1) rtbPrint.SetSelText(PlainTextOf(m));
-    if (mTabIndex == 2) rtbPrint.SetSelText(RawMessageText(m));
-}
-
 void frmPreview::DeleteMessage() {
     // Exactly the message shown goes, by its UID, whatever the list selects.
-    if (ShownSlot() == 0 || !main_) return;
-    if (main_->DeletionRefusedWhileBusy()) return;
+    if (!main_ || !ShownRecord()) return;
+    if (main_->DeletionRefusedWhileBusy() || modGeneral::Locate(shown_) == 0) return;
     const modGeneral::MessageRef shown = shown_;
     Hide();
     main_->DeleteOneMessage(shown.account, shown.uid);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 #include "app/common/private_temp_folder.h"
 #include "app/general/check_status.h"
@@ -18,8 +19,8 @@ const char16_t* const kTemporaryNames[] = {u"temporary.eml", u"temporary.msg"};
 
 }  // namespace
 
-void ReplyToMessage(int16_t account, int16_t msg) {
-    const modGeneral::ReplyText reply = modGeneral::ReplyToStored(account, msg);
+void ReplyToMessage(const modGeneral::StoredMessage& message) {
+    const modGeneral::ReplyText reply = modGeneral::ReplyToStored(message);
     // A line of the quoted text, where the quote had to end.
     const QString cutMark = QStringLiteral(
         ">[... the rest of the message is left out here: it is too long "
@@ -31,13 +32,21 @@ void ReplyToMessage(int16_t account, int16_t msg) {
                vb::vbExclamation, modGeneral::gAppName + QStringLiteral(" - Reply Failed"));
 }
 
-void OpenInMailClient(int16_t account, int16_t msg) {
+void OpenInMailClient(const modGeneral::StoredMessage& message) {
     const QString title = modGeneral::gAppName + QStringLiteral(" - Open Message Failed");
+    const std::optional<QByteArray> bytes = modGeneral::MessageFileBytes(message);
+    if (!bytes) {
+        vb::MsgBox(QStringLiteral("The message could not be opened: its file changed after the check,\r\n"
+                                  "so its text can no longer be read.\r\n\r\n"
+                                  "Check the account again to read it anew."),
+                   vb::vbExclamation, title);
+        return;
+    }
     for (const char16_t* name : kTemporaryNames) {
         const QString path = TemporaryMessageFile(QString::fromUtf16(name));
         // A file that could not be written is never opened: it could be an
         // older message's.
-        if (path.isEmpty() || !modGeneral::WriteTextFile(path, account, msg)) {
+        if (path.isEmpty() || !modGeneral::WriteMessageFile(path, *bytes)) {
             vb::MsgBox(QStringLiteral("The message could not be written to the temporary folder\r\n") +
                            QDir::toNativeSeparators(PrivateTempFolderPath()) + QStringLiteral("."),
                        vb::vbExclamation, title);

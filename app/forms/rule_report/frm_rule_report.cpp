@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/accounts/account_table.h"
+#include "app/common/line_break.h"
 #include "app/forms/checks/operation_scope.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/common/child_tool_bar_style.h"
@@ -262,12 +263,11 @@ void frmRuleReport::ShowDeletionFailure() {
     SetTopmost(false);
     ZOrder(1);
     if (vb::Form* message = forms::gMessageWindow.Get()) message->Unload();
-    const QString crlf = QStringLiteral("\r\n");
-    vb::MsgBox(QStringLiteral("There was an unknown error during Deletion.          ") + crlf + crlf +
-                   QStringLiteral("Perhaps the connection was disabled.") + crlf + crlf +
-                   QStringLiteral("You should check your messages carefully") + crlf +
-                   QStringLiteral("since some messages may have been deleted") + crlf +
-                   QStringLiteral("and some may not have been deleted.") + crlf,
+    vb::MsgBox(QStringLiteral("There was an unknown error during Deletion.          ") + kCrLf + kCrLf +
+                   QStringLiteral("Perhaps the connection was disabled.") + kCrLf + kCrLf +
+                   QStringLiteral("You should check your messages carefully") + kCrLf +
+                   QStringLiteral("since some messages may have been deleted") + kCrLf +
+                   QStringLiteral("and some may not have been deleted.") + kCrLf,
                vb::vbCritical, modGeneral::gAppName + QStringLiteral(" - Unknown Error"));
     SetTopmost(true);
 }

@@ -4,6 +4,7 @@
 #include <QScopedValueRollback>
 
 #include "app/accounts/account_table.h"
+#include "app/common/line_break.h"
 #include "app/forms/rules/rules_page.h"
 #include "app/general/check_status.h"
 #include "app/rules/description_editor.h"
@@ -124,12 +125,11 @@ void RulesPage::EnableRuleUpdate() {
 void RulesPage::UpdateRuleDescription() {
     if (gCurrentRule < 1 || gCurrentRule > gEditRules.Count) return;
     if (gCurrentLine >= kMaxDescLines) {
-        const QString crLf = QStringLiteral("\r\n");
-        vb::MsgBox(QStringLiteral("Maximum Reached!") + crLf + crLf +
-                       QStringLiteral("The Maximum number of entries is") + QString(10, u' ') + crLf +
-                       QStringLiteral("limited to 10.") + crLf + crLf +
-                       QStringLiteral("Please try adding another Rule") + crLf +
-                       QStringLiteral("using the same conditions.") + crLf,
+        vb::MsgBox(QStringLiteral("Maximum Reached!") + kCrLf + kCrLf +
+                       QStringLiteral("The Maximum number of entries is") + QString(10, u' ') + kCrLf +
+                       QStringLiteral("limited to 10.") + kCrLf + kCrLf +
+                       QStringLiteral("Please try adding another Rule") + kCrLf +
+                       QStringLiteral("using the same conditions.") + kCrLf,
                    vb::vbInformation, modGeneral::gAppName + QStringLiteral(" - Maximum Entries"));
         return;
     }
@@ -138,13 +138,12 @@ void RulesPage::UpdateRuleDescription() {
     // A blank criteria would match every message; the button is off then.
     if (choice.condition.isEmpty() || !CriteriaComplete(choice.where, choice.criteria)) return;
     if (!ReadsBackAsChosen(choice)) {
-        const QString crLf = QStringLiteral("\r\n");
-        vb::MsgBox(QStringLiteral("A Criteria that begins with the word NOT cannot be saved") + crLf +
-                       QStringLiteral("without the NOT choice: the rule would read it as NOT") + crLf +
-                       QStringLiteral("and match the very messages meant to be left alone.") + crLf + crLf +
-                       QStringLiteral("Tick NOT for messages without the rest of the text, or") + crLf +
-                       QStringLiteral("begin the Criteria another way: Contains ignores letter") + crLf +
-                       QStringLiteral("case, so \"not\" in small letters finds the same messages.") + crLf,
+        vb::MsgBox(QStringLiteral("A Criteria that begins with the word NOT cannot be saved") + kCrLf +
+                       QStringLiteral("without the NOT choice: the rule would read it as NOT") + kCrLf +
+                       QStringLiteral("and match the very messages meant to be left alone.") + kCrLf + kCrLf +
+                       QStringLiteral("Tick NOT for messages without the rest of the text, or") + kCrLf +
+                       QStringLiteral("begin the Criteria another way: Contains ignores letter") + kCrLf +
+                       QStringLiteral("case, so \"not\" in small letters finds the same messages.") + kCrLf,
                    vb::vbExclamation, modGeneral::gAppName + QStringLiteral(" - Rule Criteria"));
         txtCriteria.SetFocus();
         return;

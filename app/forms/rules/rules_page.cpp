@@ -5,6 +5,7 @@
 #include <QScopedValueRollback>
 
 #include "app/accounts/account_table.h"
+#include "app/common/line_break.h"
 #include "app/forms/main_window/window_slots.h"
 #include "app/forms/rules/rules_page.h"
 #include "app/general/check_status.h"
@@ -17,8 +18,6 @@ using namespace modRules;
 using namespace frmMainElements;  // tbrClient(tbrClient::kAccount)
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString Spaces(int n) { return QString(n, u' '); }
 

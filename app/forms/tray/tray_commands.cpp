@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/accounts/account_operations.h"
+#include "app/common/line_break.h"
 #include "app/forms/checks/check_runs.h"
 #include "app/forms/common/child_windows.h"
 #include "app/forms/common/help_topics.h"
@@ -24,6 +25,7 @@
 #include "platform/desktop/help.h"
 #include "platform/desktop/shell.h"
 #include "platform/ui/app_info.h"
+#include "platform/ui/modal_windows.h"
 #include "platform/ui/msg_box.h"
 
 namespace {
@@ -39,16 +41,15 @@ constexpr int kNodeAbout = 6;
 
 // Why the Options page cannot come forward now.
 QString PageLockedText() {
-    const QString crLf = QStringLiteral("\r\n");
     const auto unsaved = [&](const QString& page) {
         return QStringLiteral("The Options page cannot be shown while the changes on the ") + page +
-               QStringLiteral(" page are not saved.") + crLf + crLf +
+               QStringLiteral(" page are not saved.") + kCrLf + kCrLf +
                QStringLiteral("Save or Cancel them there, then try again.");
     };
     if (modAccounts::gAccountChanged) return unsaved(QStringLiteral("Accounts"));
     if (modRules::gRulesChanged) return unsaved(QStringLiteral("Rules"));
     return QStringLiteral("The Options page cannot be shown while ") + modGeneral::gAppName +
-           QStringLiteral(" is working with a mail server.") + crLf + crLf +
+           QStringLiteral(" is working with a mail server.") + kCrLf + kCrLf +
            QStringLiteral("Try again when it has finished.");
 }
 
@@ -137,22 +138,42 @@ void TrayCommands::TrayMouseMessage(int message) {
     if (message == kLeftPressed) {
         mnuTrayShow_Click();
     } else if (message == kRightReleased) {
-        window_.SetForeground();
-        window_.PopupMenu(controls_.mnuTrayPopMenu, vb::vbPopupMenuLeftAlign);
+        PopupTrayMenu();
     }
+}
+
+void TrayCommands::PopupTrayMenu() {
+    Controls& c = controls_;
+    window_.SetForeground();
+    // A box waiting for its answer holds the program: no entry that changes
+    // what the program does or shows runs under it. Show brings the box
+    // back; Quit closes it unanswered.
+    std::vector<vb::Menu*> held;
+    if (vb::ModalWindowOpen()) {
+        for (vb::Menu* entry : {&c.mnuTrayCheckAll, &c.mnuTrayAutoCheck, &c.mnuTraySounds, &c.mnuTrayOptions,
+                                &c.mnuTrayMenuColours, &c.mnuTrayAbout}) {
+            if (!entry->Enabled()) continue;
+            entry->SetEnabled(false);
+            held.push_back(entry);
+        }
+    }
+    window_.PopupMenu(c.mnuTrayPopMenu, vb::vbPopupMenuLeftAlign);
+    for (vb::Menu* entry : held) entry->SetEnabled(true);
 }
 
 void TrayCommands::mnuTrayShow_Click() {
     status_.ShowProgram();
     window_.SetWindowState(vb::vbNormal);
     window_.Show();
-    // In front once shown: a window not on the screen cannot come forward.
     window_.SetForeground();
-    // The child windows come back in front of the window they belong to: a
-    // window manager may map a window shown later beneath the active one.
-    forms::ForEachShownChild([](vb::Form& child) {
-        child.Show();
-        child.SetForeground();
+    forms::ForEachShownChild([](vb::Form& child) { child.Show(); });
+    // The child windows, and last the box the program waits on, come back in
+    // front of the window they belong to. Only once it is on the screen: a
+    // window being mapped (the first time, or out of the tray) takes its own
+    // activation then, in front of whatever was brought forward before.
+    window_.WhenOnScreen([] {
+        forms::ForEachShownChild([](vb::Form& child) { child.SetForeground(); });
+        vb::BringModalWindowForward();
     });
 }
 
@@ -224,8 +245,13 @@ void TrayCommands::MinimiseToTray() {
     // Without a tray the window stays minimised in the taskbar: hidden, it
     // could not be reached again.
     if (!forms::gTrayAvailable()) return;
-    forms::ForEachShownChild([](vb::Form& child) { child.Hide(); });
-    window_.Hide();
+    // A box the program waits on stays with the window, which stays minimised
+    // in the taskbar: the window manager minimised the two together and gives
+    // both back from there, as the tray's Show does.
+    if (!vb::ModalWindowOpen()) {
+        forms::ForEachShownChild([](vb::Form& child) { child.Hide(); });
+        window_.Hide();
+    }
     // With automatic checking off the tray says so, in picture and tip; with
     // it on, the icon keeps what it shows.
     if (modOptions::gOpt.UseInterval == 0) status_.ShowAutoCheckOff();

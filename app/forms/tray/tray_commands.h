@@ -108,6 +108,8 @@ private:
     void SetTraySoundsCaption(const QString& caption) override;
     void RefreshMenus() override;
 
+    // The tray menu at the pointer, in front of the window.
+    void PopupTrayMenu();
     // Every tool bar's click runs the command registered for its key.
     void WireCommandKeys();
     void WireWindowCommands();

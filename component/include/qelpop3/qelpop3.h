@@ -45,6 +45,19 @@
 // in 16 bits and their Item is 0-based: Item(0) to Item(Count - 1). A
 // mailbox of more than 32 767 messages shows its first 32 767 (the server's
 // messages 1 to 32 767); the rest cannot be reached in that session.
+//
+// Limits. Besides the 16-bit collections: a listing of at most a million
+// messages and a reply line (the greeting, a status line, a line of a
+// listing) of at most 10 MiB (see IqelPop3Com); a download of at most twice
+// its listed size plus 1 MiB, and a TOP reply of at most 10 MiB (see
+// IPop3Msg). Reading a message: at most 9 999 MIME parts, multiparts nested
+// at most 64 deep and 32 767 fields per header block; what lies past these
+// is left out and the message's LimitsReached says which
+// (Pop3MsgLimitsEnum). A multipart boundary longer than 1 021 characters
+// (the MIME standard allows 70) is no boundary: the message reads as one
+// part. An RFC 2231 parameter joins its pieces 0 to 63; a Received record
+// reads comments nested at most 8 deep, deeper ones being left out of its
+// fields.
 #include <cstdint>
 
 #include "platform/com/dispatch.h"
@@ -107,6 +120,23 @@ enum PrioritiesEnum : std::int32_t {
     LowPriority = 2,
 };
 
+// What reading a message left out at the message model's limits, a set of
+// bits (IPop3Msg::LimitsReached); limNone when nothing was left out.
+enum Pop3MsgLimitsEnum : std::int32_t {
+    limNone = 0,
+    // More than 9 999 MIME parts, counted over every level of the message:
+    // the parts after the 9 999th are not made, nor their attachments and
+    // texts.
+    limParts = 1,
+    // A multipart nested deeper than 64 levels (the message being the
+    // first): it reads as one part of its own, with no parts, attachments
+    // or texts found inside it.
+    limNesting = 2,
+    // A header block (the message's or a part's) of more than 32 767
+    // fields: the fields after the 32 767th are left out.
+    limHeaders = 4,
+};
+
 // Error codes (besides the socket codes 10004 to 11001, which keep their
 // Windows Sockets numbers, and 50000 + a certificate verification error,
 // which only HostCertificate reports).
@@ -151,6 +181,7 @@ enum qelPop3ErrorsEnum : std::int32_t {
     errCannotAccessEncryptedPart = 30033,
     errDecryptFailed = 30034,
     errNoDate = 30035,
+    errMessageTooLong = 30036,  // a RETR or TOP reply ran past what it may take (IPop3Msg)
     errSslHandshake = 60000,
 };
 
@@ -265,6 +296,7 @@ enum Pop3MsgDispIds : std::int32_t {
     DISPID_Pop3Msg_ContentBoundary = 46,
     DISPID_Pop3Msg_ReceivedList = 47,
     DISPID_Pop3Msg_Priority = 48,
+    DISPID_Pop3Msg_LimitsReached = 49,
 };
 
 // ---- Identifiers ----------------------------------------------------------
@@ -438,16 +470,29 @@ protected:
 // five open bytes to the same code points), so the bytes come back exactly
 // by the reverse mapping. Save writes the message's bytes to a file
 // unchanged; Filename names the message's own file (asked for while the
-// message arrives, it names the file being written). PlainText and HTMLText
-// are the decoded texts, converted from the charset the part declares.
+// message arrives, it names the file being written). A file the component
+// makes ("POP3..."; "QEL..." for S/MIME results) lies in a folder of its
+// process's own, "qelpop3-XXXXXX" in $TMPDIR (else /tmp), and goes with its
+// message; a process that ends without letting its messages go (killed,
+// crashed) leaves that folder behind, and the next process that creates a
+// component object removes it, never one a running process holds.
+// PlainText and HTMLText are the decoded texts, converted from the charset
+// the part declares.
 // Get, GetHeaders and GetLines fetch the message (RETR, TOP); Index is
 // 0-based like Item. A download that does not reach its end (the session
 // ended inside it) leaves no bytes, whatever the size: Body is "", Save
 // fails with E_FAIL and writes nothing, a temporary file is removed and a
-// file the client named is emptied. A message file must be a regular file:
-// Get into a FIFO or a device fails at once with 30007; one named as the
-// source reads as missing (DecodedText 30012, Save E_FAIL), as does a
-// decoder's input (30012).
+// file the client named is emptied. Size is the size the LIST reply gave
+// (2 147 483 647 for a larger one). A reply may run past it, as servers
+// count differently, but stores at most twice the size plus 1 MiB
+// (1 048 576 bytes): past that the session ends with Disconnected 30036
+// and a LastErrorText that names the message, and Get (GetAll ...) fails
+// with 30036. A reply to TOP (GetHeaders, GetLines) is held in memory, 10
+// MiB at most: a longer one fails the request with Done 30036 (its rest is
+// read and dropped) and the session goes on. A message file must be a
+// regular file: Get into a FIFO or a device fails at once with 30007; one
+// named as the source reads as missing (DecodedText 30012, Save E_FAIL), as
+// does a decoder's input (30012).
 struct IPop3Msg : com::IDispatch {
     using base_interface = com::IDispatch;
     static constexpr com::IID iid = com::GuidLiteral("{4D3CD2C0-C8E2-4D69-B2F7-49AEAB330250}");
@@ -501,6 +546,9 @@ struct IPop3Msg : com::IDispatch {
     virtual com::HRESULT get_ContentBoundary(com::BSTR* value) = 0;
     virtual com::HRESULT get_ReceivedList(IPop3Recs** value) = 0;
     virtual com::HRESULT get_Priority(PrioritiesEnum* value) = 0;
+    // Pop3MsgLimitsEnum bits: what reading this message (or part) left out
+    // at a limit. A part counts its own parts and levels from itself.
+    virtual com::HRESULT get_LimitsReached(std::int32_t* value) = 0;
 
 protected:
     ~IPop3Msg() = default;
@@ -542,6 +590,8 @@ struct IqelPop3Com;
 // the connection point none. Booleans are -1 or 0; results are ignored.
 // Every method gets the component as Owner first; the connection-point
 // events (_IqelPop3ComEvents) have no Owner argument.
+// Progress: the bytes of the message stored so far and its listed size;
+// either reads 2 147 483 647 once it is larger.
 // HostCertificate: *Accept is VARIANT_TRUE when the event is raised, so a
 // client that ignores the event trusts every certificate; ErrorCode is 0
 // for a certificate that passed the check (the system's trust store, which
@@ -549,7 +599,9 @@ struct IqelPop3Com;
 // the first verification error, and ErrorText that error in OpenSSL's
 // words ("certificate has expired"; empty for 0); set *Accept to
 // VARIANT_FALSE to refuse (the session then ends with 10053 before any
-// login command is sent).
+// login command is sent, its text saying why: "The server's certificate
+// was refused: " + ErrorText + ".", or "The server's certificate was
+// refused." for one that passed the check).
 struct IqelPopClientNotify : com::IDispatch {
     using base_interface = com::IDispatch;
     static constexpr com::IID iid = com::GuidLiteral("{48DA51B7-6DEA-49F9-B3E2-A45655C34F75}");
@@ -593,15 +645,32 @@ protected:
 };
 
 // The component object's interface. Defaults: Blocking False, Timeout 120
-// (seconds without a complete line before the session ends with 10060; 0 or
-// less never), Port 110, Security SecurityNone, Authentication
-// AuthUserPass. Setting Security sets Port to its usual value (995 for
-// SecurityImplicit, else 110): set Port after Security.
-// Connect logs in, then asks STAT, LIST and UIDL. A STAT reply without a
-// message count, or a LIST (UIDL) reply that runs 1000 lines past the
-// count before it (STAT's, LIST's) or past a million lines, ends the session
-// with 30006 and an "Invalid reply: ..." text: a listing that never ends
-// would otherwise keep it alive, each line restarting the Timeout.
+// (seconds without a complete line, or a piece of a long line of a message,
+// before the session ends with 10060; 0 or less never), Port 110, Security
+// SecurityNone, Authentication AuthUserPass. Setting Security sets Port to
+// its usual value (995 for SecurityImplicit, else 110): set Port after
+// Security. A line of the server's replies (the greeting, a status line, a
+// line of a listing) may hold 10 MiB (10 485 760 bytes) at most: a longer
+// one ends the session with 30006. A line inside a message may be of any
+// length (IPop3Msg).
+// The server's end of the connection ends the session at once, in any
+// state: a TCP close, and under TLS its close_notify too (the TCP
+// connection may stay open after it; nothing more can come). Inside a
+// login or a download that is 10054, while idle (Connected) 0 "No error.".
+// Connect logs in, then asks STAT, LIST and UIDL. Login and Password go out
+// as Windows-1252 bytes first; when the server refuses them (USER, PASS or
+// APOP) and their UTF-8 bytes differ, the login is tried once more with
+// UTF-8 (APOP and USER/PASS again as Authentication allows), over a new
+// connection when the server hung up after the refusal. A character that
+// Windows-1252 lacks is never sent as "?": UTF-8 is then the only try. A
+// Login or Password that neither can carry (a lone UTF-16 surrogate), or
+// that holds CR, LF or NUL, fails Connect with 380 before anything is sent.
+// A STAT reply without a message count, or a LIST (UIDL) reply that runs
+// 1000 lines past the count before it (STAT's, LIST's) or past a million
+// lines (its status line not counted: a mailbox of a million messages
+// lists), ends the session with 30006 and an "Invalid reply: ..." text: a
+// listing that never ends would otherwise keep it alive, each line
+// restarting the Timeout.
 // Disconnect of an idle session (Connected) sends DELE for every message
 // marked for deletion, one at a time, then QUIT, and waits (running the
 // loop) for QUIT's reply: at most 2 s when no deletion waits on it, else up

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/accounts/account_table.h"
@@ -82,6 +84,11 @@ struct SortRow {
     bool descending;
     const char* order;
 };
+// "FromDescending" and the like.
+std::string RowName(const SortRow& row) {
+    return std::string(row.column) + (row.descending ? "Descending" : "Ascending");
+}
+void PrintTo(const SortRow& row, std::ostream* os) { *os << RowName(row); }
 
 class MessageSort : public testing::TestWithParam<SortRow> {};
 
@@ -100,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Columns, MessageSort,
                          testing::Values(SortRow{"From", false, "beadcf"}, SortRow{"From", true, "fcadbe"},
                                          SortRow{"Date", false, "cfdaeb"}, SortRow{"Date", true, "beadcf"},
                                          SortRow{"Size", false, "fbeadc"}, SortRow{"Size", true, "cdabef"},
-                                         SortRow{"To", false, "abcdef"}, SortRow{"Subject", true, "fedcba"}));
+                                         SortRow{"To", false, "abcdef"}, SortRow{"Subject", true, "fedcba"}),
+                         [](const testing::TestParamInfo<SortRow>& info) { return RowName(info.param); });
 
 TEST(MessageSortNames, OnlyTheFiveColumnsSortAndNothingElseMoves) {
     for (const char* column : {"", "Body", "MsgID", "date", "Blank"}) {

@@ -23,6 +23,7 @@ struct ScheduleRow {
     const char* next;
     const char* text;
     bool deferred;
+    friend void PrintTo(const ScheduleRow& row, std::ostream* os) { *os << row.name; }
 };
 
 QDateTime At(const char* iso) {

@@ -15,6 +15,7 @@
 #include "app/options/option_values.h"
 #include "platform/ui/msg_box.h"
 #include "tests/app/forms/laid_out_main_window.h"
+#include "tests/app/plain_mail.h"
 #include "tests/component/fake_pop3/fake_pop3_server.h"
 #include "tests/support/pop3d_mailbox.h"
 
@@ -25,11 +26,6 @@ using namespace modGeneral;
 using testsupport::Pop3dMailbox;
 
 namespace {
-
-std::string Mail(const std::string& subject) {
-    return "From: a@example.org\r\nTo: b@example.org\r\nSubject: " + subject +
-           "\r\nDate: Tue, 08 Dec 2026 21:05:00 +0000\r\n\r\nHello.\r\n";
-}
 
 struct Account {
     const char* name;
@@ -46,9 +42,12 @@ protected:
         vb::Forms::Get<frmMain>().mQuitting = true;
         vb::Forms::Unload<frmMain>();
     }
-    // The accounts in this order; the window loaded afresh.
+    // The accounts in this order, and no other; the window loaded afresh.
     frmMain& Open(const std::vector<Account>& accounts) {
         const QString settings = QStringLiteral("Settings");
+        // An account an earlier row added is stored still, and would be loaded.
+        const QStringList earlier = SettingNames(kAppKey, settings);
+        ReplaceSettings(kAppKey, settings, {}, {earlier.begin(), earlier.end()});
         SaveSetting(kAppKey, settings, QStringLiteral("AcntNum"), QString::number(accounts.size()));
         for (std::size_t i = 0; i < accounts.size(); ++i) {
             const QString n = QString::number(i + 1);
@@ -131,8 +130,8 @@ TEST_F(NewMail, AnAccountKeepsItsMemoryOfOldMailWhereverItMoves) {
                                    std::to_string(++run) + "-";
         Pop3dMailbox other(server_);
         Pop3dMailbox home(server_);
-        for (const char* n : {"x1", "x2"}) other.add(prefix + n, Mail(n));
-        for (const char* n : {"h1", "h2", "h3"}) home.add(prefix + n, Mail(n));
+        for (const char* n : {"x1", "x2"}) other.add(prefix + n, test_mail::Plain(n));
+        for (const char* n : {"h1", "h2", "h3"}) home.add(prefix + n, test_mail::Plain(n));
         frmMain& form = Open({{"Other", server_.port, other.user(), other.password()},
                               {"Home", server_.port, home.user(), home.password()}});
         vb::ScriptedMsgBoxes boxes;
@@ -147,7 +146,7 @@ TEST_F(NewMail, AnAccountKeepsItsMemoryOfOldMailWhereverItMoves) {
         gAccounts[2].Password = QString::fromStdString(home.password());
 
         r.between(form, boxes);
-        if (*r.arrives) home.add(prefix + r.arrives, Mail(r.arrives));
+        if (*r.arrives) home.add(prefix + r.arrives, test_mail::Plain(r.arrives));
         const int16_t a = Numbered("Home");
         ASSERT_GE(a, 1);
         CheckAll(form);
@@ -178,9 +177,10 @@ TEST_F(NewMail, AMessageWithoutAUidIsNewOnce) {
         return script;
     };
     const std::vector<std::vector<std::string>> checks = {
-        {Mail("one"), Mail("two"), Mail("three")},
-        {Mail("one"), Mail("two"), Mail("three")},
-        {Mail("one"), Mail("two"), Mail("three"), Mail("three")},
+        {test_mail::Plain("one"), test_mail::Plain("two"), test_mail::Plain("three")},
+        {test_mail::Plain("one"), test_mail::Plain("two"), test_mail::Plain("three")},
+        {test_mail::Plain("one"), test_mail::Plain("two"), test_mail::Plain("three"),
+         test_mail::Plain("three")},
     };
     std::vector<Script> sessions;
     for (const auto& messages : checks) sessions.push_back(session(messages));

@@ -1,9 +1,11 @@
 // Shows message boxes as the user meets them on a virtual X display with a
 // window manager and saves their pictures for a person to look at: a failure
-// (OUT-failure.png) and a question (OUT-question.png).
+// (OUT-failure.png), a question (OUT-question.png) and the refusal of a print
+// too long (OUT-print.png).
 #include <QMessageBox>
 
 #include "app/forms/main_window/frm_main.h"
+#include "app/forms/preview/message_print.h"
 #include "platform/ui/msg_box.h"
 #include "tests/app/forms/screenshot_main.h"
 
@@ -41,6 +43,9 @@ int main(int argc, char** argv) {
                     vb::vbCritical + vb::vbYesNo,
                     QStringLiteral("Veltrane - Ready to Delete Spam Message(s)")) &&
             saved;
+        saved = SaveBox(out, QStringLiteral("print"), forms::MessagePrint::TooLongPrompt(5123),
+                        vb::vbExclamation, QStringLiteral("Veltrane - Print")) &&
+                saved;
         form.mQuitting = true;
         return saved;
     });

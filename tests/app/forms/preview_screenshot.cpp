@@ -2,6 +2,7 @@
 // window manager and saves pictures of it, of its raw view and maximised, for
 // a person to look at.
 #include "app/forms/preview/frm_preview.h"
+#include "app/general/message_ref.h"
 #include "tests/app/forms/screenshot_main.h"
 #include "tests/app/stored_messages.h"
 
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
         form.TabStrip.Select(2);
         if (!SaveAtSize(form, out, QStringLiteral("raw"), false)) return false;
         form.TabStrip.Select(1);
-        return SaveAtSize(form, out, QStringLiteral("max"), true);
+        if (!SaveAtSize(form, out, QStringLiteral("max"), true)) return false;
+        // Its account deleted: emptied, saying so, as OUT-gone.png.
+        modAccounts::gAccountCount = 0;
+        modGeneral::TellStoreChanged();
+        return SaveAtSize(form, out, QStringLiteral("gone"), false);
     });
 }

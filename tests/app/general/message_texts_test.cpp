@@ -66,7 +66,7 @@ TEST(ReplyTexts, AddressSubjectAndSentDate) {
 
     test_store::MakeAccounts(1);
     test_store::Store(1, {{"u1", "Ann <ann@x.org>", "Re: hello", "hi"}});
-    const ReplyText reply = ReplyToStored(1, 1);
+    const ReplyText reply = ReplyToStored(Msg(1, 1));
     EXPECT_EQ(reply.recipient, QStringLiteral("ann@x.org"));
     EXPECT_EQ(reply.subject, QStringLiteral("Re: Re: hello")) << "an answer to an answer is prefixed again";
     EXPECT_TRUE(reply.noteText.endsWith(QStringLiteral("Subject: Re: hello\r\n\r\n\r\n>hi")));
@@ -93,11 +93,11 @@ TEST(MessageFile, HoldsTheServersBytesThenThePlainTextAndIsPrivate) {
                            QString::fromLatin1("Subject: s\r\n\r\ncaf\xe9")}});
     const QByteArray expected = QByteArray("Subject: s\r\n\r\ncaf\xe9") + "\r\n\r\n" +
                                 QString::fromUtf8("caf\u00e9 \u20ac").toUtf8() + "\r\n";
-    EXPECT_EQ(MessageFileBytes(1, 1), expected);
+    EXPECT_EQ(MessageFileBytes(Msg(1, 1)), expected);
 
     const QString path = QDir::temp().filePath(QStringLiteral("saved.eml"));
     QFile::remove(path);
-    ASSERT_TRUE(WriteTextFile(path, 1, 1));
+    ASSERT_TRUE(WriteTextFile(path, Msg(1, 1)));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), expected);
@@ -105,8 +105,8 @@ TEST(MessageFile, HoldsTheServersBytesThenThePlainTextAndIsPrivate) {
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
-    EXPECT_FALSE(WriteTextFile(QDir::temp().filePath(QStringLiteral("no-such-folder/x.eml")), 1, 1));
-    EXPECT_FALSE(WriteTextFile(QString(), 1, 1));
+    EXPECT_FALSE(WriteTextFile(QDir::temp().filePath(QStringLiteral("no-such-folder/x.eml")), Msg(1, 1)));
+    EXPECT_FALSE(WriteTextFile(QString(), Msg(1, 1)));
 }
 
 TEST(MessageRef, FollowsItsMessageWhenTheListChanges) {

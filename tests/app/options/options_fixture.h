@@ -31,10 +31,10 @@ protected:
     }
 
     static void Store(const QString& key, const QString& value) {
-        ASSERT_TRUE(SaveSetting(kAppKey, modOptions::kOptionsSection, key, value));
+        ASSERT_TRUE(SaveSetting(kAppKey, kOptionsSection, key, value));
     }
     static QString Stored(const QString& key) {
-        return GetSetting(kAppKey, modOptions::kOptionsSection, key, QStringLiteral("<missing>"));
+        return GetSetting(kAppKey, kOptionsSection, key, QStringLiteral("<missing>"));
     }
     // The three colours frmMain.ini holds (-1 for one that is missing).
     static modOptions::MenuColours FileColours() {

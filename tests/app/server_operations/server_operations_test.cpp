@@ -23,6 +23,7 @@
 #include "app/options/option_values.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/msg_box.h"
+#include "tests/app/plain_mail.h"
 #include "tests/app/rules/rules_fixture.h"
 #include "tests/app/scripted_main_window.h"
 #include "tests/component/fake_pop3/fake_pop3_server.h"
@@ -44,11 +45,6 @@ std::string Names() {
     QStringList names;
     for (int i = 1; i <= gAccountCount; ++i) names << gAccounts[i].Name;
     return names.join(QLatin1Char(' ')).toStdString();
-}
-
-std::string Mail(const std::string& subject) {
-    return "From: a@example.org\r\nTo: b@example.org\r\nSubject: " + subject +
-           "\r\nDate: Tue, 08 Dec 2026 21:05:00 +0000\r\n\r\nHello.\r\n";
 }
 
 // A whole check: the listing, every message downloaded, QUIT.
@@ -136,8 +132,8 @@ TEST_F(ServerOperations, NothingThatChangesAccountsRulesOrOptionsCanBeUsedWhileO
 }
 
 TEST_F(ServerOperations, TheRuleReportCoversOnlyTheEnabledAccountsTheRunChecked) {
-    fakepop3::FakePop3Server server(
-        {CheckSession({Mail("hello")}), CheckSession({Mail("hello"), Mail("news")})});
+    fakepop3::FakePop3Server server({CheckSession({test_mail::Plain("hello")}),
+                                     CheckSession({test_mail::Plain("hello"), test_mail::Plain("news")})});
     frmMain& form = Open(server.port(), {"Home", "Off"});
     SetLiveRules({{.action = 1, .lines = {"Subject Contains news "}}});
     modRules::gRules.Show = 1;
@@ -172,9 +168,9 @@ TEST_F(ServerOperations, TheRuleReportCoversOnlyTheEnabledAccountsTheRunChecked)
 
 TEST_F(ServerOperations, ADeletionAskedForDuringACheckSaysWhyItDoesNotStart) {
     // The second check stalls after the listing until the server hangs up.
-    fakepop3::Script stalled = fakepop3::LoginAndList({Mail("news")});
+    fakepop3::Script stalled = fakepop3::LoginAndList({test_mail::Plain("news")});
     for (const fakepop3::Step& step : {Pause(700), Close()}) stalled.push_back(step);
-    fakepop3::FakePop3Server server({CheckSession({Mail("news")}), stalled});
+    fakepop3::FakePop3Server server({CheckSession({test_mail::Plain("news")}), stalled});
     frmMain& form = Open(server.port(), {"Home"});
     SetLiveRules({{.action = 1, .lines = {"Subject Contains news "}}});
     modRules::gRules.Show = 1;
@@ -253,7 +249,8 @@ TEST_F(ServerOperations, MessagesTheServerDoesNotDeleteStayListedAndAreNotNewAga
          "one two three"},
     };
     const std::string kSubjects[] = {"one", "two", "three"};
-    const std::vector<std::string> mail = {Mail(kSubjects[0]), Mail(kSubjects[1]), Mail(kSubjects[2])};
+    const std::vector<std::string> mail = {test_mail::Plain(kSubjects[0]), test_mail::Plain(kSubjects[1]),
+                                           test_mail::Plain(kSubjects[2])};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         // The deletion: headers, then the row's replies.
@@ -318,7 +315,7 @@ std::string StoredUids(int16_t a) {
 TEST_F(ServerOperations, TheListHoldsStillWhileADeletionWaitsOnTheServer) {
     // Subjects out of the server's order, so that a sort would move rows.
     std::vector<std::string> mail;
-    for (const char* subject : {"c", "e", "a", "d", "b"}) mail.push_back(Mail(subject));
+    for (const char* subject : {"c", "e", "a", "d", "b"}) mail.push_back(test_mail::Plain(subject));
     fakepop3::Script deletion = fakepop3::LoginAndList(mail);
     for (const std::string& message : mail) {
         deletion.push_back(Receive());
@@ -415,7 +412,7 @@ std::vector<StallRow> StallRows() {
                                 Send("+OK\r\n"),         Receive(),
                                 Send("+OK 1 100\r\n"),   Receive(),
                                 Send("+OK listing\r\n"), Drip("1 100\r\n", 100)};
-    fakepop3::Script download = fakepop3::LoginAndList({Mail("one")});
+    fakepop3::Script download = fakepop3::LoginAndList({test_mail::Plain("one")});
     for (const fakepop3::Step& step :
          {Receive(), Send("+OK message follows\r\nFrom: a@example.org\r\n"), Drip("more text\r\n", 100)})
         download.push_back(step);
@@ -459,7 +456,7 @@ TEST_F(ServerOperations, ADroppedConnectionIsReportedWithItsOwnError) {
         fakepop3::Script script;
         const char* title;
     };
-    fakepop3::Script download = fakepop3::LoginAndList({Mail("one")});
+    fakepop3::Script download = fakepop3::LoginAndList({test_mail::Plain("one")});
     for (const fakepop3::Step& step :
          {Receive(), Send("+OK message follows\r\nFrom: a@example.org\r\n"), Close()})
         download.push_back(step);

@@ -3,6 +3,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -18,7 +21,68 @@ namespace {
 // itself even when a test forgets its client.
 constexpr int kIdleLimitMs = 60000;
 
+// One server context for every TLS session of the process: a P-256 key and
+// a self-signed certificate for localhost, made once.
+SSL_CTX* ServerContext() {
+    static SSL_CTX* const context = [] {
+        SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+        EVP_PKEY* key = EVP_EC_gen("P-256");
+        X509* cert = X509_new();
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600L * 24 * 30);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
+        X509_set_issuer_name(cert, name);
+        if (ctx == nullptr || key == nullptr || X509_sign(cert, key, EVP_sha256()) == 0 ||
+            SSL_CTX_use_certificate(ctx, cert) != 1 || SSL_CTX_use_PrivateKey(ctx, key) != 1)
+            throw std::runtime_error("fake server: no TLS context");
+        X509_free(cert);
+        EVP_PKEY_free(key);
+        return ctx;
+    }();
+    return context;
+}
+
 }  // namespace
+
+// The accepted socket, and its TLS session once StartTls ran.
+struct FakePop3Server::Connection {
+    int fd;
+    SSL* ssl = nullptr;
+    explicit Connection(int f) : fd(f) {}
+    ~Connection() {
+        if (ssl != nullptr) SSL_free(ssl);
+        close(fd);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    ssize_t Read(char* buffer, std::size_t size) {
+        if (ssl == nullptr) return recv(fd, buffer, size, 0);
+        const int n = SSL_read(ssl, buffer, static_cast<int>(size));
+        return n > 0 ? n : -1;
+    }
+    ssize_t Write(const char* data, std::size_t size) {
+        if (ssl == nullptr) return send(fd, data, size, MSG_NOSIGNAL);
+        const int n = SSL_write(ssl, data, static_cast<int>(size));
+        return n > 0 ? n : -1;
+    }
+    // Bytes TLS holds already: poll would not show them.
+    bool Buffered() const { return ssl != nullptr && SSL_pending(ssl) > 0; }
+    bool StartTls() {
+        ssl = SSL_new(ServerContext());
+        // The client may never start its handshake.
+        timeval limit{10, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        const bool done = ssl != nullptr && SSL_set_fd(ssl, fd) == 1 && SSL_accept(ssl) == 1;
+        timeval none{0, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &none, sizeof none);
+        return done;
+    }
+};
 
 Script LoginAndList(const std::vector<std::string>& messages, const std::string& greeting) {
     std::string list;
@@ -125,8 +189,10 @@ void FakePop3Server::Run() {
             std::lock_guard lock(mutex_);
             ++accepted_;
         }
-        Serve(client, sessions_[session], session);
-        close(client);
+        {
+            Connection connection(client);
+            Serve(connection, sessions_[session], session);
+        }
         {
             std::lock_guard lock(mutex_);
             ended_[session] = true;
@@ -138,10 +204,10 @@ void FakePop3Server::Run() {
     changed_.notify_all();
 }
 
-bool FakePop3Server::SendAll(int client, const char* data, std::size_t size) {
+bool FakePop3Server::SendAll(Connection& client, const char* data, std::size_t size) {
     const std::size_t chunk = options_.byteByByte ? 1 : 65536;
     for (std::size_t done = 0; done < size;) {
-        const ssize_t n = send(client, data + done, std::min(chunk, size - done), MSG_NOSIGNAL);
+        const ssize_t n = client.Write(data + done, std::min(chunk, size - done));
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
         if (options_.byteByByte) usleep(200);
@@ -149,7 +215,7 @@ bool FakePop3Server::SendAll(int client, const char* data, std::size_t size) {
     return true;
 }
 
-bool FakePop3Server::ReadLine(int client, std::string& pending, std::string& line) {
+bool FakePop3Server::ReadLine(Connection& client, std::string& pending, std::string& line) {
     for (;;) {
         const auto lf = pending.find('\n');
         if (lf != std::string::npos) {
@@ -158,23 +224,26 @@ bool FakePop3Server::ReadLine(int client, std::string& pending, std::string& lin
             if (!line.empty() && line.back() == '\r') line.pop_back();
             return true;
         }
-        pollfd fds[2] = {{client, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-        if (poll(fds, 2, kIdleLimitMs) <= 0 || (fds[1].revents & POLLIN) != 0) return false;
+        if (!client.Buffered()) {
+            pollfd fds[2] = {{client.fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+            if (poll(fds, 2, kIdleLimitMs) <= 0 || (fds[1].revents & POLLIN) != 0) return false;
+        }
         char chunk[4096];
-        const ssize_t n = recv(client, chunk, sizeof chunk, 0);
+        const ssize_t n = client.Read(chunk, sizeof chunk);
         if (n <= 0) return false;
         pending.append(chunk, static_cast<std::size_t>(n));
     }
 }
 
-void FakePop3Server::DripUntilClosed(int client, const Step& step, std::string& pending,
+void FakePop3Server::DripUntilClosed(Connection& client, const Step& step, std::string& pending,
                                      std::size_t session) {
     for (;;) {
-        pollfd fds[2] = {{client, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        pollfd fds[2] = {{client.fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
         if (poll(fds, 2, step.milliseconds) < 0 || (fds[1].revents & POLLIN) != 0) return;
-        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+        if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 || client.Buffered()) {
             char chunk[4096];
-            const ssize_t n = recv(client, chunk, sizeof chunk, MSG_DONTWAIT);
+            const ssize_t n = client.ssl != nullptr ? client.Read(chunk, sizeof chunk)
+                                                    : recv(client.fd, chunk, sizeof chunk, MSG_DONTWAIT);
             if (n <= 0) return;
             pending.append(chunk, static_cast<std::size_t>(n));
             for (auto lf = pending.find('\n'); lf != std::string::npos; lf = pending.find('\n')) {
@@ -189,7 +258,16 @@ void FakePop3Server::DripUntilClosed(int client, const Step& step, std::string& 
     }
 }
 
-void FakePop3Server::Serve(int client, const Script& script, std::size_t session) {
+void FakePop3Server::AwaitClose(Connection& client) {
+    for (;;) {
+        pollfd fds[2] = {{client.fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        if (poll(fds, 2, kIdleLimitMs) <= 0 || (fds[1].revents & POLLIN) != 0) return;
+        char chunk[4096];
+        if (recv(client.fd, chunk, sizeof chunk, 0) <= 0) return;
+    }
+}
+
+void FakePop3Server::Serve(Connection& client, const Script& script, std::size_t session) {
     std::string pending;
     std::string line;
     auto record = [&] {
@@ -219,6 +297,22 @@ void FakePop3Server::Serve(int client, const Script& script, std::size_t session
                 break;
             case Step::Kind::Drip:
                 return DripUntilClosed(client, step, pending, session);
+            case Step::Kind::Expect: {
+                if (!ReadLine(client, pending, line)) return;
+                record();
+                const std::string& answer = line == step.text ? step.reply : step.otherwise;
+                if (!SendAll(client, answer.data(), answer.size())) return;
+                break;
+            }
+            case Step::Kind::StartTls:
+                if (!client.StartTls()) return;
+                break;
+            case Step::Kind::CloseNotify:
+                // The TLS stream ends; the client must take it for the
+                // connection's end, since the TCP close waits for it.
+                if (client.ssl == nullptr) return;
+                SSL_shutdown(client.ssl);
+                return AwaitClose(client);
         }
     }
     // Past the script: everything is read, and QUIT answered and closed as

@@ -1,9 +1,10 @@
 #pragma once
 // A POP3 server that plays scripts: one script per accepted connection, each
-// a list of steps (send bytes, read one client line, close). What the client
-// sent is kept per connection. When a script runs out without closing, the
-// server keeps reading until the client closes, so a short script is also a
-// stall. It runs on its own thread on 127.0.0.1 and stops by itself.
+// a list of steps (send bytes, read one client line, answer by what it says,
+// start TLS, close). What the client sent is kept per connection. When a
+// script runs out without closing, the server keeps reading until the
+// client closes, so a short script is also a stall. It runs on its own
+// thread on 127.0.0.1 and stops by itself.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -15,11 +16,13 @@
 namespace fakepop3 {
 
 struct Step {
-    enum class Kind { Send, Receive, Close, Fill, Pause, Drip };
+    enum class Kind { Send, Receive, Close, Fill, Pause, Drip, Expect, StartTls, CloseNotify };
     Kind kind;
-    std::string text;       // Send: the bytes
-    std::size_t count = 0;  // Fill: how many bytes
-    int milliseconds = 0;   // Pause; Drip: the interval
+    std::string text;         // Send: the bytes; Expect: the line it accepts
+    std::size_t count = 0;    // Fill: how many bytes
+    int milliseconds = 0;     // Pause; Drip: the interval
+    std::string reply{};      // Expect: sent for the line it accepts...
+    std::string otherwise{};  // ...and for any other
 };
 
 inline Step Send(std::string text) { return {Step::Kind::Send, std::move(text)}; }
@@ -34,6 +37,18 @@ inline Step Pause(int milliseconds) { return {Step::Kind::Pause, {}, 0, millisec
 inline Step Drip(std::string text, int milliseconds) {
     return {Step::Kind::Drip, std::move(text), 0, milliseconds};
 }
+
+// Reads one client line and answers `reply` when it is `line` (byte for
+// byte), else `otherwise`: a server that accepts only certain bytes.
+inline Step Expect(std::string line, std::string reply, std::string otherwise) {
+    return {Step::Kind::Expect, std::move(line), 0, 0, std::move(reply), std::move(otherwise)};
+}
+// The server side of a TLS handshake (a self-signed certificate for
+// localhost); every step after it goes through TLS.
+inline Step StartTls() { return {Step::Kind::StartTls, {}}; }
+// The TLS stream's end (close_notify) while the TCP connection stays open
+// until the client closes it; nothing of the script after it runs.
+inline Step CloseNotify() { return {Step::Kind::CloseNotify, {}}; }
 
 using Script = std::vector<Step>;
 
@@ -70,11 +85,13 @@ public:
     bool ended(std::size_t session);
 
 private:
+    struct Connection;
     void Run();
-    void Serve(int client, const Script& script, std::size_t session);
-    bool ReadLine(int client, std::string& pending, std::string& line);
-    bool SendAll(int client, const char* data, std::size_t size);
-    void DripUntilClosed(int client, const Step& step, std::string& pending, std::size_t session);
+    void Serve(Connection& client, const Script& script, std::size_t session);
+    bool ReadLine(Connection& client, std::string& pending, std::string& line);
+    bool SendAll(Connection& client, const char* data, std::size_t size);
+    void DripUntilClosed(Connection& client, const Step& step, std::string& pending, std::size_t session);
+    void AwaitClose(Connection& client);
 
     std::vector<Script> sessions_;
     Options options_;

@@ -195,11 +195,15 @@ TEST_P(Pop3dTlsAnswers, ClientAnswerDecidesTheSession) {
     });
     EXPECT_EQ(notify->Count("HostCertificate"), 1);
     switch (p.action) {
-        case Answer::Refuse:
-            EXPECT_EQ(notify->Count("Disconnected 10053 "), 1);
+        case Answer::Refuse: {
+            // The text says what was wrong with the certificate.
+            const std::string text = "The server's certificate was refused: self-signed certificate.";
+            EXPECT_EQ(notify->Count("Disconnected 10053 " + text), 1);
             EXPECT_EQ(notify->Count("Connected"), 0);
             EXPECT_EQ(c->LastError(), 10053);
+            EXPECT_EQ(c->LastErrorText(), text);
             break;
+        }
         case Answer::DisconnectInside:
             EXPECT_EQ(notify->Count("Connected"), 0);
             EXPECT_EQ(c->State(), Disconnected);
@@ -245,6 +249,21 @@ TEST_F(Pop3dTls, NameNotInTheCertificateIsReportedButTheClientMayGoOn) {
     EXPECT_EQ(
         c.notify->Count("HostCertificate " + std::to_string(kNameMismatch) + " 'hostname mismatch' cert"), 1);
     c.pop3->Disconnect();
+}
+
+// A certificate that passed the check and is refused all the same: the
+// text has no fault to name.
+TEST_F(Pop3dTls, RefusedTrustedCertificateSaysItWasRefused) {
+    Trust(true);
+    Client c;
+    Configure(c, SecurityImplicit, true);
+    c.notify->onHostCertificate = [](ICertificate*, com::VARIANT_BOOL* accept) {
+        *accept = com::VARIANT_FALSE;
+    };
+    EXPECT_EQ(c.pop3->Connect(), com::CtlError(10053));
+    EXPECT_EQ(c.notify->Count("HostCertificate 0 "), 1);
+    EXPECT_EQ(c.LastErrorText(), "The server's certificate was refused.");
+    EXPECT_EQ(ErrorDescription(), "The server's certificate was refused.");
 }
 
 TEST_F(Pop3dTls, ClientCertificateWithoutKeyIsNotPresentedAndTheSessionGoesOn) {
@@ -317,6 +336,7 @@ TEST_F(Pop3dTls, ConnectionPointSinkRefusesTheCertificate) {
         std::to_string(kSelfSigned),      "self-signed certificate"};
     EXPECT_EQ(sink->certificateArgs, expected);
     EXPECT_EQ(c.LastError(), 10053);
+    EXPECT_EQ(c.LastErrorText(), "The server's certificate was refused: self-signed certificate.");
     EXPECT_EQ(point->Unadvise(cookie), com::S_OK);
 }
 

@@ -2,8 +2,11 @@
 // Drives a CqelPop3Com in a test: records its events as readable lines,
 // pumps the loop with a time limit, and reads back what the server heard.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,6 +169,53 @@ inline std::string Body(IPop3Msg* message) {
     return Narrow(body.View());
 }
 
+// The component's temporary message files under TMPDIR.
+inline int TempMessageFiles() {
+    const char* dir = std::getenv("TMPDIR");
+    std::error_code error;
+    int n = 0;
+    const std::filesystem::path root = dir != nullptr && *dir != '\0' ? dir : "/tmp";
+    for (std::filesystem::recursive_directory_iterator
+             it(root, std::filesystem::directory_options::skip_permission_denied, error),
+         end;
+         !error && it != end; it.increment(error)) {
+        n += it->path().filename().string().starts_with("POP3") && it->is_regular_file(error) ? 1 : 0;
+    }
+    return error ? -1 : n;
+}
+
+// Bytes the heap holds now, mapped blocks included.
+inline std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// How much the heap grows while it lives, sampled inside every event the
+// client receives (which it takes over).
+class HeapGrowth {
+public:
+    explicit HeapGrowth(RecordingNotify& notify) : notify_(notify), base_(HeapInUse()), peak_(base_) {
+        notify_.onEvent = [this](const std::string&) {
+            ++events_;
+            peak_ = std::max(peak_, HeapInUse());
+        };
+    }
+    ~HeapGrowth() {
+        notify_.onEvent = [](const std::string&) {};
+    }
+    HeapGrowth(const HeapGrowth&) = delete;
+    HeapGrowth& operator=(const HeapGrowth&) = delete;
+
+    std::size_t Peak() const { return peak_ - base_; }
+    int Events() const { return events_; }
+
+private:
+    RecordingNotify& notify_;
+    std::size_t base_;
+    std::size_t peak_;
+    int events_ = 0;
+};
+
 // Pumps the loop until `done` holds; false when the time ran out.
 inline bool PumpUntil(const std::function<bool()>& done,
                       std::chrono::seconds limit = std::chrono::seconds(30)) {
@@ -177,6 +227,20 @@ inline bool PumpUntil(const std::function<bool()>& done,
         platform::loop::Pump();
     }
     return true;
+}
+
+// Connects in either mode and checks the outcome against `code` (0: logged
+// in): a blocking call's result, or a non-blocking call's S_OK and then its
+// Connected or Disconnected event.
+inline void ExpectConnectOutcome(Client& c, bool blocking, std::int32_t code) {
+    const com::HRESULT hr = c.pop3->Connect();
+    if (blocking) {
+        EXPECT_EQ(hr, code == 0 ? com::S_OK : com::CtlError(static_cast<std::uint16_t>(code)));
+        return;
+    }
+    EXPECT_EQ(hr, com::S_OK);
+    EXPECT_TRUE(
+        PumpUntil([&] { return c.notify->Count("Connected") + c.notify->Count("Disconnected") > 0; }));
 }
 
 }  // namespace harness

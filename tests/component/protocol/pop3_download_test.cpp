@@ -1,9 +1,7 @@
 // Downloads, deletion and the end of a session against scripted servers:
 // what reaches the message files, which events come in which order, and
 // that every interrupted download is reported as a failure.
-#include <dirent.h>
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -163,18 +161,6 @@ struct BrokenDownloadCase {
 };
 void PrintTo(const BrokenDownloadCase& c, std::ostream* os) { *os << c.name; }
 
-// Temporary message files in TMPDIR.
-int TempMessageFiles() {
-    const char* dir = std::getenv("TMPDIR");
-    DIR* folder = opendir(dir != nullptr && *dir != '\0' ? dir : "/tmp");
-    if (folder == nullptr) return -1;
-    int n = 0;
-    while (const dirent* entry = readdir(folder))
-        n += std::string_view(entry->d_name).starts_with("POP3") ? 1 : 0;
-    closedir(folder);
-    return n;
-}
-
 std::string NameOf(IPop3Msg* message) {
     com::Bstr name;
     EXPECT_EQ(message->get_Filename(name.ReleaseAndGetAddressOf()), com::S_OK);
@@ -285,8 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
                            1,
                            10060,
                            "The current connection has timeout."},
-        BrokenDownloadCase{"LineOfTwentyMegabytes",
-                           {Send("+OK\r\n"), Fill(20 * 1024 * 1024)},
+        // The reply's status line; a line inside the message may be of any length.
+        BrokenDownloadCase{"StatusLineOfTwentyMegabytes",
+                           {Fill(20 * 1024 * 1024)},
                            120,
                            30006,
                            "Failed to execute command."}),
@@ -581,12 +568,6 @@ TEST(Download, MessagePastTheMemoryLimitIsWrittenToItsFile) {
     }
 }
 
-// Bytes the heap holds now, mapped blocks included.
-std::size_t HeapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
 TEST(Download, MemoryStaysFlatInTheMessageSize) {
     const std::size_t size = std::size_t{40} << 20;
     std::string big = "Subject: huge\r\n\r\n";
@@ -598,12 +579,10 @@ TEST(Download, MemoryStaysFlatInTheMessageSize) {
     c.Settings(server.port(), true);
     ASSERT_EQ(c.pop3->Connect(), com::S_OK);
     // Sampled inside every event of the download, after its last line too.
-    const std::size_t base = HeapInUse();
-    std::size_t peak = base;
-    c.notify->onEvent = [&](const std::string&) { peak = std::max(peak, HeapInUse()); };
+    const HeapGrowth heap(*c.notify);
     ASSERT_EQ(c.Message(0)->Get(), com::S_OK);
-    EXPECT_GT(c.notify->events.size(), 0u);
-    EXPECT_LT(peak - base, size / 8);
+    EXPECT_GT(heap.Events(), 0);
+    EXPECT_LT(heap.Peak(), size / 8);
     struct stat info {};
     ASSERT_EQ(stat(NameOf(c.Message(0).Get()).c_str(), &info), 0);
     EXPECT_EQ(static_cast<std::size_t>(info.st_size), big.size());

@@ -73,7 +73,7 @@ TEST(ApopDigest, MatchesTheRfc1939Example) {
 struct ListCase {
     const char* name;
     std::string line;
-    std::int32_t size;
+    std::int64_t size;
 };
 
 void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
@@ -84,13 +84,14 @@ TEST_P(ListSize, IsTheNumberAfterTheFirstBlanks) {
     EXPECT_EQ(ParseListSize(GetParam().line), GetParam().size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ListSize,
-                         testing::Values(ListCase{"Plain", "3 1200", 1200}, ListCase{"NoBlank", "7", 0},
-                                         ListCase{"SeveralBlanks", "1   42", 42},
-                                         ListCase{"TrailingText", "1 99 octets", 99},
-                                         ListCase{"NoDigits", "1 abc", 0},
-                                         ListCase{"Huge", "1 99999999999", 2147483647}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListSize,
+    testing::Values(ListCase{"Plain", "3 1200", 1200}, ListCase{"NoBlank", "7", 0},
+                    ListCase{"SeveralBlanks", "1   42", 42}, ListCase{"TrailingText", "1 99 octets", 99},
+                    ListCase{"NoDigits", "1 abc", 0},
+                    ListCase{"PastThirtyTwoBits", "1 99999999999", 99999999999},
+                    ListCase{"PastAnyDisk", "1 99999999999999999999999", kMaxListedSize}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(StatCount, IsTheFirstNumberOfAPositiveReply) {
     struct Case {

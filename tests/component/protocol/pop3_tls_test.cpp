@@ -2,9 +2,12 @@
 // garbage or a hang-up instead of a ServerHello, STLS refused, and plain
 // text slipped in after the server agreed to STLS. Each ends the session
 // with its code and one Disconnected event, and no login leaves the client.
+// A server that ends its TLS stream ends the session at once, as a TCP close
+// does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "tests/component/fake_pop3/fake_pop3_server.h"
 #include "tests/component/protocol/client_harness.h"
@@ -34,14 +37,7 @@ TEST_P(TlsFailures, EndWithTheirCode) {
         c.pop3->put_Security(p.security);
         c.Settings(server.port(), blocking);
         c.pop3->put_Timeout(1);
-        const com::HRESULT hr = c.pop3->Connect();
-        if (blocking) {
-            EXPECT_EQ(hr, p.code == 0 ? com::S_OK : com::CtlError(static_cast<std::uint16_t>(p.code)));
-        } else {
-            EXPECT_EQ(hr, com::S_OK);
-            EXPECT_TRUE(PumpUntil(
-                [&] { return c.notify->Count("Connected") + c.notify->Count("Disconnected") > 0; }));
-        }
+        ExpectConnectOutcome(c, blocking, p.code);
         EXPECT_EQ(c.LastError(), p.code) << c.LastErrorText();
         if (p.code != 0) {
             EXPECT_EQ(c.notify->Count("Disconnected " + std::to_string(p.code) + " "), 1);
@@ -102,5 +98,107 @@ INSTANTIATE_TEST_SUITE_P(
                 60000,
                 false}),
     [](const auto& info) { return info.param.name; });
+
+// ---- The end of the connection --------------------------------------------
+
+// Seconds: far more than any case here takes to end.
+constexpr int kEndTimeout = 30;
+const std::string kMessage = "Subject: x\r\n\r\nfirst line\r\nsecond line\r\n";
+// The login and listing of one message, without the greeting.
+Script ListedAfterGreeting() {
+    Script s = LoginAndList({kMessage});
+    s.erase(s.begin());
+    return s;
+}
+Script Implicit(const Script& tail) { return Then({StartTls(), Send("+OK ready\r\n")}, tail); }
+Script Stls(const Script& tail) {
+    return Then({Send("+OK ready\r\n"), Receive(), Send("+OK begin TLS\r\n"), StartTls()}, tail);
+}
+const Script kHalfMessage = {Receive(), Send("+OK\r\nSubject: x\r\n\r\nfirst line\r\n")};
+
+struct EndCase {
+    const char* name;
+    Pop3SecurityEnum security;
+    Script script;
+    enum When { InTheLogin, InADownload, WhileIdle } when;
+    std::int32_t code;
+    std::string text;
+};
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class ConnectionEnd : public testing::TestWithParam<EndCase> {};
+
+// A TLS stream's end (close_notify) ends the session as a TCP close does, at
+// once, though the TCP connection stays open: nothing more can come.
+TEST_P(ConnectionEnd, EndsTheSessionAtOnce) {
+    const auto& p = GetParam();
+    FakePop3Server server({p.script});
+    Client c;
+    c.pop3->put_Security(p.security);
+    c.Settings(server.port(), true);
+    c.pop3->put_Timeout(kEndTimeout);
+    const auto start = std::chrono::steady_clock::now();
+    switch (p.when) {
+        case EndCase::InTheLogin:
+            EXPECT_EQ(c.pop3->Connect(), com::CtlError(static_cast<std::uint16_t>(p.code)));
+            break;
+        case EndCase::InADownload:
+            ASSERT_EQ(c.pop3->Connect(), com::S_OK) << c.LastErrorText();
+            EXPECT_EQ(c.Messages()->GetAll(), com::CtlError(static_cast<std::uint16_t>(p.code)));
+            EXPECT_EQ(c.notify->Count("Received"), 0);
+            break;
+        case EndCase::WhileIdle:
+            ASSERT_EQ(c.pop3->Connect(), com::S_OK) << c.LastErrorText();
+            EXPECT_TRUE(PumpUntil([&] { return c.notify->Count("Disconnected") > 0; },
+                                  std::chrono::seconds(kEndTimeout)));
+            break;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(kEndTimeout / 3));
+    EXPECT_EQ(c.LastError(), p.code);
+    EXPECT_EQ(c.State(), Disconnected);
+    EXPECT_EQ(c.notify->Count("Disconnected"), 1);
+    EXPECT_EQ(c.notify->events.back(), "Disconnected " + std::to_string(p.code) + " " + p.text);
+}
+
+const std::string kReset = "The current socket connection has been reset.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConnectionEnd,
+    testing::Values(EndCase{"TcpCloseInsideAMessage", SecurityNone,
+                            Then(LoginAndList({kMessage}), Then(kHalfMessage, {Close()})),
+                            EndCase::InADownload, 10054, kReset},
+                    EndCase{"CloseNotifyInsideAMessage", SecurityImplicit,
+                            Implicit(Then(ListedAfterGreeting(), Then(kHalfMessage, {CloseNotify()}))),
+                            EndCase::InADownload, 10054, kReset},
+                    EndCase{"CloseNotifyInsideAMessageAfterStls", SecurityRequired,
+                            Stls(Then(ListedAfterGreeting(), Then(kHalfMessage, {CloseNotify()}))),
+                            EndCase::InADownload, 10054, kReset},
+                    EndCase{"CloseNotifyInTheLogin", SecurityImplicit, Implicit({Receive(), CloseNotify()}),
+                            EndCase::InTheLogin, 10054, kReset},
+                    EndCase{"TcpCloseWhileIdle", SecurityNone, Then(LoginAndList({kMessage}), {Close()}),
+                            EndCase::WhileIdle, 0, "No error."},
+                    EndCase{"CloseNotifyWhileIdle", SecurityImplicit,
+                            Implicit(Then(ListedAfterGreeting(), {CloseNotify()})), EndCase::WhileIdle, 0,
+                            "No error."}),
+    [](const auto& info) { return info.param.name; });
+
+// Refusing the server's certificate ends the session with 10053, and the
+// text says what was wrong with the certificate, not that the network
+// aborted the connection.
+TEST(CertificateRefusal, TextNamesTheCertificatesFault) {
+    FakePop3Server server({Implicit({})});
+    Client c;
+    c.pop3->put_Security(SecurityImplicit);
+    c.Settings(server.port(), true);
+    c.notify->onHostCertificate = [](ICertificate*, com::VARIANT_BOOL* accept) {
+        *accept = com::VARIANT_FALSE;
+    };
+    EXPECT_EQ(c.pop3->Connect(), com::CtlError(10053));
+    const std::string text = "The server's certificate was refused: self-signed certificate.";
+    EXPECT_EQ(c.LastErrorText(), text);
+    EXPECT_EQ(ErrorDescription(), text);
+    EXPECT_EQ(c.notify->events.back(), "Disconnected 10053 " + text);
+    EXPECT_EQ(server.transcript(0), std::vector<std::string>{});
+}
 
 }  // namespace

@@ -27,6 +27,9 @@ public:
     std::vector<std::string> calls;
     std::string trace;
     std::function<bool(const std::string&)> onLine = [](const std::string&) { return true; };
+    // Once set, lines may be of any length, and their pieces are kept here.
+    bool takesLongLines = false;
+    std::vector<std::string> pieces;
 
     void OnConnected(std::int32_t error) override { calls.push_back("connected " + std::to_string(error)); }
     bool OnReplyLine(std::string_view line) override {
@@ -47,6 +50,8 @@ public:
         calls.push_back("too long");
         socket.reset();
     }
+    bool TakesLongLines() const override { return takesLongLines; }
+    void OnLinePiece(std::string_view piece) override { pieces.emplace_back(piece); }
     const std::string& TraceFile() const override { return trace; }
 
     void Connect(std::uint16_t port) {
@@ -110,6 +115,40 @@ TEST(CommandLineSocket, ALineOverTheCapFailsInsteadOfBeingSpliced) {
     ASSERT_TRUE(owner.PumpUntil([&] { return !owner.socket; }, std::chrono::seconds(60)));
     EXPECT_EQ(owner.lines, (std::vector<std::string>{"+OK"}));
     EXPECT_EQ(owner.calls, (std::vector<std::string>{"connected 0", "too long"}));
+}
+
+// An owner that takes lines of any length gets each in pieces as it arrives
+// (the buffer never holds much of it) and its rest as an ordinary line; a
+// CR at the end of a piece waits for what follows, as it may begin the
+// line end.
+TEST(CommandLineSocket, ALineOfAnyLengthComesInPiecesToAnOwnerThatTakesThem) {
+    struct Case {
+        const char* name;
+        std::string line;
+    };
+    for (const Case& k :
+         {Case{"past the cap", std::string((10 << 20) + 1, 'x')},
+          Case{"ending in carriage returns", std::string(100000, 'y') + std::string(90000, '\r')},
+          Case{"with NUL bytes", std::string(200000, '\0') + "z"}}) {
+        SCOPED_TRACE(k.name);
+        FakePop3Server server({{Send("+OK\r\n" + k.line + "\r\nnext\r\n"), Close()}});
+        RecordingOwner owner;
+        owner.onLine = [&](const std::string&) { return owner.takesLongLines = true; };
+        owner.Connect(server.port());
+        ASSERT_TRUE(owner.PumpUntil([&] { return !owner.socket; }, std::chrono::seconds(60)));
+        ASSERT_EQ(owner.lines.size(), 3u);
+        EXPECT_EQ(owner.lines[0], "+OK");
+        EXPECT_EQ(owner.lines[2], "next");
+        ASSERT_FALSE(owner.pieces.empty());
+        std::string whole;
+        for (const std::string& piece : owner.pieces) {
+            EXPECT_GE(piece.size(), CCommandLineSocket::kLinePiece - 1);
+            EXPECT_LE(piece.size(), CCommandLineSocket::kLinePiece + CCommandLineSocket::kReceiveArea);
+            whole += piece;
+        }
+        EXPECT_TRUE(whole + owner.lines[1] == k.line) << "the line's bytes differ";
+        EXPECT_EQ(owner.calls, (std::vector<std::string>{"connected 0", "closed 0"}));
+    }
 }
 
 TEST(CommandLineSocket, TraceHoldsWhatWasSentAndReceivedAndIsPrivate) {

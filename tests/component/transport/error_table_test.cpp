@@ -31,11 +31,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{30019, "Invalid at this state, you must mark messages while you're connected."},
                     TextCase{30022, "Server does not APOP authentication."},
                     TextCase{60000, "SSL handshake error."}, TextCase{12345, "Unrecognized error"},
-                    TextCase{30024, "Unrecognized error"}, TextCase{50001, "Unrecognized error"}));
+                    TextCase{30024, "Unrecognized error"}, TextCase{50001, "Unrecognized error"}),
+    [](const testing::TestParamInfo<TextCase>& info) { return "Code" + std::to_string(info.param.code); });
 
 TEST(ErrorTable, HasEveryCodeOnceInTheGivenOrder) {
     const auto table = ErrorTable();
-    ASSERT_EQ(table.size(), 66u);
+    ASSERT_EQ(table.size(), 67u);
     std::set<std::int32_t> seen;
     for (const auto& e : table) EXPECT_TRUE(seen.insert(e.code).second) << e.code;
     EXPECT_EQ(table.front().code, 0);

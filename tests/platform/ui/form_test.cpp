@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QMenu>
 #include <QPointer>
@@ -168,6 +169,39 @@ TEST_F(FormTest, ActivateRunsWhenTheWindowBecomesActive) {
     f.SetForeground();
     QApplication::processEvents();
     EXPECT_NE(std::find(gLog.begin(), gLog.end(), "Activate"), gLog.end());
+}
+
+TEST_F(FormTest, WhatWaitsForTheScreenRunsOnceTheWindowIsOnIt) {
+    frmProbe& f = vb::Forms::Get<frmProbe>();
+    int dropped = 0, runs = 0;
+    // Until the window system has shown (or taken away) the window, and the
+    // loop has run on.
+    const auto exposed = [&](bool on) {
+        const QDeadlineTimer deadline(10000);
+        while (f.windowHandle()->isExposed() != on && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        return f.windowHandle()->isExposed() == on;
+    };
+
+    f.WhenOnScreen([&] { ++dropped; });
+    f.Show();
+    f.Hide();
+    ASSERT_TRUE(exposed(false));
+    f.Show();
+    ASSERT_TRUE(exposed(true));
+    EXPECT_EQ(dropped, 0) << "a window hidden again drops what waited for it";
+
+    f.Hide();
+    ASSERT_TRUE(exposed(false));
+    f.WhenOnScreen([&] { ++runs; });
+    f.Show();
+    EXPECT_EQ(runs, 0) << "not before the window system shows the window";
+    ASSERT_TRUE(exposed(true));
+    EXPECT_EQ(runs, 1);
+
+    f.WhenOnScreen([&] { ++runs; });
+    EXPECT_EQ(runs, 2) << "on the screen already: at once";
 }
 
 TEST_F(FormTest, UnloadAllUnloadsEveryForm) {

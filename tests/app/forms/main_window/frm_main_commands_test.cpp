@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "app/accounts/account_operations.h"
@@ -151,7 +152,11 @@ TEST_P(FrmMainCommands, EveryButtonOfEveryToolBarHasItsCommand) {
     EXPECT_GT(buttons, 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(Accounts, FrmMainCommands, ::testing::Values(0, 2));
+INSTANTIATE_TEST_SUITE_P(Accounts, FrmMainCommands, ::testing::Values(0, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("NoAccount")
+                                                    : std::to_string(info.param) + "Accounts";
+                         });
 
 TEST(CommandKeys, ElementCommandsWinOverTheArraysAndKeysIgnoreCase) {
     forms::CommandKeys keys;

@@ -233,6 +233,34 @@ TEST_F(OptionsPageWindow, NumberFieldsCorrectWhatIsTyped) {
     }
 }
 
+// The arrows of each number field stop at the ends of the option's range.
+TEST_F(OptionsPageWindow, NumberArrowsStopAtTheEndsOfTheOptionsRange) {
+    struct Case {
+        const char* key;
+        vb::TextBox& box;
+        vb::UpDown& arrows;
+    };
+    form.controls().txtHours.SetText(QStringLiteral("1"));
+    const Case cases[] = {
+        {"StartUpDelay", form.controls().txtStartUpDelay, form.controls().updStartUpDelay},
+        {"MsgBoxTime", form.controls().txtMsgBoxTime, form.controls().updMsgBoxTime},
+        {"Minutes", form.controls().txtMinutes, form.controls().updMinutes},
+        {"ConnectTimeOut", form.controls().txtConnectTimeOut, form.controls().updConnectTimeOut},
+        {"Hours", form.controls().txtHours, form.controls().updHours},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const OptionField& option = *FindOption(QString::fromLatin1(c.key));
+        for (const auto& [end, step] : {std::pair{option.max, +1}, std::pair{option.min, -1}}) {
+            c.box.SetText(QString::number(end - step));
+            step > 0 ? c.arrows.StepUp() : c.arrows.StepDown();
+            EXPECT_EQ(c.box.Text(), QString::number(end));
+            step > 0 ? c.arrows.StepUp() : c.arrows.StepDown();
+            EXPECT_EQ(c.box.Text(), QString::number(end)) << "past the end";
+        }
+    }
+}
+
 TEST_F(OptionsPageWindow, TheIntervalStaysBetweenOneMinuteAndTwelveHours) {
     form.controls().txtHours.SetText(QStringLiteral("5"));
     form.controls().txtMinutes.SetText(QStringLiteral("30"));

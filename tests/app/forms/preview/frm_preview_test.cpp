@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -19,7 +17,6 @@
 #include "app/general/message_file.h"
 #include "app/options/option_values.h"
 #include "platform/desktop/mail_compose.h"
-#include "platform/desktop/rich_text_printer.h"
 #include "platform/desktop/shell.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/design_font.h"
@@ -49,11 +46,6 @@ const QString kHtmlOnly = QStringLiteral(
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-int PdfPages(const QString& path) {
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
-    return static_cast<int>(QString::fromLatin1(ReadFile(path)).count(page));
 }
 
 class FrmPreview : public testing::Test {
@@ -135,7 +127,7 @@ TEST_F(FrmPreview, ShowsTheMessageWholeAndPausesTheCheckWhileOpen) {
 
 TEST_F(FrmPreview, KeepsToItsMessageWhileTheListChangesBehindIt) {
     frmPreview& form = Open(2);
-    const QByteArray shown = MessageFileBytes(1, 2).value();
+    const QByteArray shown = MessageFileBytes(Msg(1, 2)).value();
     // The list is sorted and another row chosen.
     std::swap(Msg(1, 1), Msg(1, 2));
     gCurrentMsg = 2;
@@ -174,7 +166,7 @@ TEST_F(FrmPreview, SavesEachTypeAndReadsBackTheSameText) {
     for (int i = 0; i < 5; ++i) Click(form, "Save");
 
     for (const char* name : {"a.eml", "a.msg", "a.txt"})
-        EXPECT_EQ(ReadFile(folder.filePath(QString::fromLatin1(name))), MessageFileBytes(1, 3)) << name;
+        EXPECT_EQ(ReadFile(folder.filePath(QString::fromLatin1(name))), MessageFileBytes(Msg(1, 3))) << name;
     ASSERT_EQ(dialogs.Calls().size(), 5u);
     EXPECT_EQ(dialogs.Calls()[0].fileName, QString::fromUtf8("Grüße aus Köln"));
     EXPECT_EQ(dialogs.Calls()[0].filter,
@@ -240,12 +232,12 @@ TEST_F(FrmPreview, OpenWritesThePrivateFolderAndOpensTheMessageThere) {
     struct stat st {};
     ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(ReadFile(eml), MessageFileBytes(1, 1));
+    EXPECT_EQ(ReadFile(eml), MessageFileBytes(Msg(1, 1)));
 
     // Opening again writes the message opened last; closing removes the files.
     Click(form, "Next");
     Click(form, "Open");
-    EXPECT_EQ(ReadFile(eml), MessageFileBytes(1, 2));
+    EXPECT_EQ(ReadFile(eml), MessageFileBytes(Msg(1, 2)));
     ASSERT_TRUE(vb::Forms::Unload<frmPreview>());
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("temporary.eml"))));
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("temporary.msg"))));
@@ -274,7 +266,7 @@ TEST_F(FrmPreview, ReplyOrOpenWithoutAProgramSaysSo) {
     // Both types were tried, each with the message written under its name.
     for (const char* name : {"temporary.eml", "temporary.msg"})
         EXPECT_EQ(ReadFile(QDir(PrivateTempFolder()).filePath(QString::fromLatin1(name))),
-                  MessageFileBytes(1, 1));
+                  MessageFileBytes(Msg(1, 1)));
 }
 
 TEST_F(FrmPreview, OpenThatCannotWriteNamesThePrivateFolder) {
@@ -290,57 +282,6 @@ TEST_F(FrmPreview, OpenThatCannotWriteNamesThePrivateFolder) {
     EXPECT_EQ(boxes.Calls()[0].prompt,
               "The message could not be written to the temporary folder\r\n" + PrivateTempFolderPath() + ".");
     QFile::remove(PrivateTempFolderPath());
-}
-
-TEST_F(FrmPreview, PrintsPageByPageWithTheHeaderBlock) {
-    // Lines that fill two and a half pages of the print copy's font.
-    const QString pdf = QDir::temp().filePath(QStringLiteral("probe.pdf"));
-    std::unique_ptr<QPrinter> probe = platform::desktop::PdfPrinter(pdf);
-    probe->setFullPage(true);
-    const QFont font = vb::DesignFont(10);
-    const double line = QFontMetricsF(font, probe.get()).lineSpacing();
-    const double usable =
-        probe->paperRect(QPrinter::DevicePixel).height() - 2 * 720 * probe->logicalDpiY() / 1440.0;
-    const int perPage = static_cast<int>(usable / line);
-    QStringList lines;
-    for (int i = 0; i < perPage * 5 / 2; ++i) lines << QStringLiteral("line %1").arg(i);
-    test_store::Store(
-        2, {{"u9", "a <a@x.org>", "Long", lines.join(QStringLiteral("\r\n")), QStringLiteral("raw")}});
-
-    struct Row {
-        int16_t account;
-        int tab;
-        int pages;
-    };
-    for (const Row& row : {Row{1, 1, 1}, Row{2, 1, 3}, Row{2, 2, 3}}) {
-        SCOPED_TRACE(row.account * 10 + row.tab);
-        modAccounts::gCurrentAccount = row.account;
-        frmPreview& form = Open(1);
-        form.TabStrip.Select(row.tab);
-        EXPECT_EQ(form.mTabIndex, row.tab);
-        const QString path = QDir::temp().filePath(QStringLiteral("print.pdf"));
-        for (int twice = 0; twice < 2; ++twice) {
-            std::unique_ptr<QPrinter> printer = platform::desktop::PdfPrinter(path);
-            EXPECT_EQ(form.PrintTo(*printer), row.pages);
-            EXPECT_EQ(PdfPages(path), row.pages);
-        }
-        const QString copy = form.rtbPrint.Text();
-        const QString text =
-            row.tab == 1 ? PlainTextOf(Msg(row.account, 1)) : RawMessageText(Msg(row.account, 1));
-        EXPECT_EQ(copy, QStringLiteral("From:  ") + Msg(row.account, 1).From + QStringLiteral("\r\nTo:  ") +
-                            Msg(row.account, 1).To + QStringLiteral("\r\nDate:  ") +
-                            DateText(Msg(row.account, 1)) + QStringLiteral("\r\nSubject:  ") +
-                            Msg(row.account, 1).Subject + QStringLiteral("\r\n") +
-                            QString(97, QLatin1Char('_')) + QStringLiteral("\r\n\r\n") + text)
-            << "printed twice, no text of the first copy is left";
-        // The labels bold, their values not.
-        QTextCursor cursor(&form.rtbPrint.Document());
-        cursor.setPosition(2);
-        EXPECT_TRUE(cursor.charFormat().fontWeight() >= QFont::Bold);
-        cursor.setPosition(9);
-        EXPECT_LT(cursor.charFormat().fontWeight(), QFont::Bold);
-        vb::Forms::Unload<frmPreview>();
-    }
 }
 
 TEST_F(FrmPreview, NextAndPreviousStepThroughTheAccount) {
@@ -382,7 +323,7 @@ TEST_F(FrmPreview, AHugeMessageShowsItsStartAndSavesWhole) {
     const QString path = QDir::temp().filePath(QStringLiteral("huge.eml"));
     dialogs.ChooseFile(path);
     Click(form, "Save");
-    EXPECT_EQ(QFileInfo(path).size(), MessageFileBytes(2, 1)->size());
+    EXPECT_EQ(QFileInfo(path).size(), MessageFileBytes(Msg(2, 1))->size());
 }
 
 TEST_F(FrmPreview, ToolBarStylesFollowTheOptions) {
@@ -423,32 +364,6 @@ TEST_F(FrmPreview, ResizingMovesTheControlsWithTheWindowAndKeepsAMinimum) {
     EXPECT_GE(form.Width(), 5600 - 30);
     EXPECT_GE(form.Height(), 4000 - 30);
     EXPECT_GT(form.rtbBody.Height(), 0);
-}
-
-TEST_F(FrmPreview, PrintWithoutAPrinterOffersAPdfFile) {
-    if (platform::desktop::DefaultPrinter()) GTEST_SKIP() << "this computer has a printer";
-    frmPreview& form = Open(1);
-    vb::ScriptedMsgBoxes boxes;
-    vb::ScriptedDialogs dialogs;
-    boxes.Answer(vb::vbNo);
-    Click(form, "Print");
-    EXPECT_TRUE(dialogs.Calls().empty()) << "No prints nothing";
-
-    const QString pdf = QDir::temp().filePath(QStringLiteral("minutes.pdf"));
-    boxes.Answer(vb::vbYes);
-    dialogs.ChooseFile(pdf);
-    const mode_t umask = ::umask(022);  // the usual one, which leaves files readable by all
-    Click(form, "Print");
-    ::umask(umask);
-    ASSERT_EQ(boxes.Calls().size(), 2u);
-    EXPECT_EQ(boxes.Calls()[1].title, QStringLiteral("Veltrane - Print"));
-    EXPECT_TRUE(boxes.Calls()[1].prompt.startsWith(QStringLiteral("No printer is set up on this computer.")));
-    ASSERT_EQ(dialogs.Calls().size(), 1u);
-    EXPECT_EQ(dialogs.Calls()[0].fileName, QStringLiteral("Minutes"));
-    EXPECT_EQ(PdfPages(pdf), 1);
-    struct stat st {};
-    ASSERT_EQ(::stat(QFile::encodeName(pdf).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the printed message is the user's alone, as a saved one";
 }
 
 // Stepping through the messages in the preview moves the list's highlight
