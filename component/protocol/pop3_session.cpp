@@ -97,7 +97,7 @@ HRESULT CqelPop3Com::Connect() try {
         sessionFlags.Clear();
         if (!WaitWhile([&] { return socket && !IsBetween(state, Connected, DeletingMessage); }))
             return E_FAIL;
-        if (sessionFlags.Has(SessionFlag::LoggedIn) ||
+        if (sessionFlags.Has(SessionFlag::FlagLoggedIn) ||
             (socket && IsBetween(state, Connected, DeletingMessage))) {
             return S_OK;
         }
@@ -183,7 +183,7 @@ void CqelPop3Com::FailSession(std::int32_t code) {
 }
 
 void CqelPop3Com::FailSession(std::int32_t code, const std::u16string& text) {
-    sessionFlags.Set(SessionFlag::ConnectFailed);
+    sessionFlags.Set(SessionFlag::FlagConnectFailed);
     lastError = code;
     lastErrorText = text;
     const std::u16string reported = lastErrorText;
@@ -229,7 +229,7 @@ void CqelPop3Com::OnClosed(std::int32_t code) {
     lastError = code;
     lastErrorText = text::FromAnsi(LookupErrorText(code));
     const std::u16string text = lastErrorText;
-    if (EndAndReportDisconnected(code, text)) sessionFlags.Set(SessionFlag::Closed);
+    if (EndAndReportDisconnected(code, text)) sessionFlags.Set(SessionFlag::FlagClosed);
 }
 
 void CqelPop3Com::OnLineTooLong() {
@@ -426,7 +426,7 @@ void CqelPop3Com::OnUidlLine(std::string_view line) {
         const std::uint32_t gen = generation;
         if (!EnterState(Connected)) return;
         if (!RaiseConnected() || gen != generation) return;
-        sessionFlags.Set(SessionFlag::LoggedIn);
+        sessionFlags.Set(SessionFlag::FlagLoggedIn);
         SetLoginStep(LoginStep::LoggedIn);
         return;
     }
@@ -486,7 +486,7 @@ HRESULT CqelPop3Com::DeleteMarkedAndQuit(bool fromReply) {
         for (;;) {
             if (!WaitWhile([&] { return socket && state != Connected && state != Disconnected; }))
                 return E_FAIL;
-            if (sessionFlags.Has(SessionFlag::QuitSent)) return S_OK;
+            if (sessionFlags.Has(SessionFlag::FlagQuitSent)) return S_OK;
             if (lastError != 0) return FailBlockingCall(false);
             // Ended without QUIT (the client stopped it): nothing was deleted.
             if (!socket || state == Disconnected) return E_FAIL;
@@ -527,8 +527,8 @@ bool CqelPop3Com::QuitAndClose() {
     }
     acceptedDeletions.clear();
     EndSession();
-    sessionFlags.Set(SessionFlag::Closed);
-    if (quit) sessionFlags.Set(SessionFlag::QuitSent);
+    sessionFlags.Set(SessionFlag::FlagClosed);
+    if (quit) sessionFlags.Set(SessionFlag::FlagQuitSent);
     return committed;
 }
 
