@@ -1,6 +1,7 @@
 #include "app/accounts/account_table.h"
 
 #include <array>
+#include <limits>
 #include <variant>
 
 #include "app/common/app_settings.h"
@@ -96,13 +97,15 @@ QString Key(const SavedField& field, int i) { return QString::fromLatin1(field.k
 
 }  // namespace
 
-int16_t StatedAccountCount() {
-    return StoredInteger(GetSetting(kAppKey, kSection, QStringLiteral("AcntNum"), QStringLiteral("0")), 0);
+std::optional<QString> StatedAccountCount() {
+    const QString key = QStringLiteral("AcntNum");
+    for (const QString& name : SettingNames(kAppKey, kSection))
+        if (name.compare(key, Qt::CaseInsensitive) == 0) return GetSetting(kAppKey, kSection, key);
+    return std::nullopt;
 }
 
 int16_t StoredAccountCount() {
-    const int16_t stated = StatedAccountCount();
-    int16_t highest = 0;
+    int highest = 0;
     for (const QString& name : SettingNames(kAppKey, kSection)) {
         for (const SavedField& field : kSavedFields) {
             const QLatin1StringView key(field.key);
@@ -111,11 +114,17 @@ int16_t StoredAccountCount() {
             const QStringView number = QStringView(name).mid(key.size());
             bool isNumber = false;
             const int i = number.toInt(&isNumber);
-            if (isNumber && i <= stated && i > highest && number == QString::number(i))
-                highest = static_cast<int16_t>(i);
+            if (isNumber && i > highest && i <= std::numeric_limits<int16_t>::max() &&
+                number == QString::number(i))
+                highest = i;
         }
     }
-    return highest;
+    return static_cast<int16_t>(highest);
+}
+
+bool StatedCountAgrees(const std::optional<QString>& stated, int16_t count) {
+    if (!stated) return count == 0;
+    return ParseStoredNumber(*stated) == std::optional<int64_t>(count);
 }
 
 void ResizeAccountArrays(int16_t n) {

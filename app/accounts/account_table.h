@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -62,11 +63,14 @@ struct Account : AccountSettings {
     QString Result;            // the last check's result, starting with the name
     QString CheckTime;
     QString Status;            // the status-bar text; slot 0: the status of the last check run
-    int16_t MsgCount = 0;      // messages on the server at the last check
+    int16_t MsgCount = 0;      // messages of the last check, as stored
     int16_t NewCount = 0;      // new among them
     int16_t PrevMsgCount = 0;  // the highest count seen before the last check
     int16_t DeleteCount = 0;   // marked for deletion by rules
     int16_t SpamCount = 0;     // marked as spam by rules
+    // Messages the last check found on the server but could not read (their
+    // files went while it ran): never stored, so the next check reads them.
+    int16_t UnreadCount = 0;
 
     AccountSettings Edit;  // what the Accounts page shows and edits
 
@@ -94,11 +98,16 @@ protected:
 // The window with the Accounts page registers itself here for its lifetime.
 extern ViewSlot<AccountsView> gAccountsView;
 
-// The number of accounts "AcntNum" gives; 0 when it is missing or no number.
-int16_t StatedAccountCount();
-// The accounts to load: the stated number, but none beyond the highest
-// account of which any value is stored, and never fewer than 0.
+// "AcntNum" as stored, blanks and all; none when it is missing.
+std::optional<QString> StatedAccountCount();
+// The accounts to load: 1 to the highest account number of which any value
+// is stored, whatever "AcntNum" says (missing, no number, 0 or less, too
+// small or too large), so that no stored account is hidden and an added one
+// takes a number no stored account has.
 int16_t StoredAccountCount();
+// Whether the stated count is count, as a save writes it; a missing one
+// agrees with no account.
+bool StatedCountAgrees(const std::optional<QString>& stated, int16_t count);
 
 // The table holds accounts 0 to n, each keeping its record, except that a
 // resize starts the marks of incomplete downloads afresh (Incomplete false).

@@ -23,13 +23,17 @@ QString SpamWord(bool spam) { return spam ? QStringLiteral(" Spam") : QString();
 
 }  // namespace
 
-QString CheckResultText(const QString& name, bool connected, int16_t count, bool userStop) {
-    if (connected && count > 1)
-        return name + QStringLiteral(" - ") + QString::number(count) + QStringLiteral(" Messages");
-    if (connected && count == 1) return name + QStringLiteral(" - 1 Message");
-    if (connected && count == 0) return name + QStringLiteral(" - No Messages");
-    if (userStop) return name + QStringLiteral(" - User Stopped Retrieval");
-    return name + QStringLiteral(" - Error Accessing Account");
+QString CheckResultText(const QString& name, bool connected, int16_t count, bool userStop, int16_t unread) {
+    if (!connected)
+        return name + (userStop ? QStringLiteral(" - User Stopped Retrieval")
+                                : QStringLiteral(" - Error Accessing Account"));
+    const QString found = count > 1    ? QString::number(count) + QStringLiteral(" Messages")
+                          : count == 1 ? QStringLiteral("1 Message")
+                                       : QStringLiteral("No Messages");
+    const QString notRead =
+        unread > 0 ? QStringLiteral(", ") + QString::number(unread) + QStringLiteral(" Could Not Be Read")
+                   : QString();
+    return name + QStringLiteral(" - ") + found + notRead;
 }
 
 bool SuppressedOnConnect(int32_t code) {

@@ -13,7 +13,10 @@ inline constexpr char16_t kDeleteFailureTitle[] = u"Delete Connection Failure";
 // The account's result after a check, first match wins: "Home - 3 Messages",
 // "Home - 1 Message", "Home - No Messages" when connected; else
 // "Home - User Stopped Retrieval" after a stop, "Home - Error Accessing Account".
-QString CheckResultText(const QString& name, bool connected, int16_t count, bool userStop);
+// Messages a connected check could not read follow: "Home - 3 Messages, 1
+// Could Not Be Read".
+QString CheckResultText(const QString& name, bool connected, int16_t count, bool userStop,
+                        int16_t unread = 0);
 
 // Whether the option that hides connection failures hides code, and the one
 // that hides download failures.

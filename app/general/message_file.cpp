@@ -21,10 +21,14 @@ std::optional<QByteArray> MessageFileBytes(const StoredMessage& m) {
 bool WriteTextFile(const QString& path, const StoredMessage& message) {
     if (path.isEmpty()) return false;
     const std::optional<QByteArray> bytes = MessageFileBytes(message);
-    if (!bytes) return false;
+    return bytes && WriteMessageFile(path, *bytes);
+}
+
+bool WriteMessageFile(const QString& path, const QByteArray& bytes) {
     // Mail is private: the file is the user's alone, whatever the umask.
-    return !platform::store::WriteFileAtomically(QFile::encodeName(path).toStdString(),
-                                                 std::string_view(bytes->constData(), bytes->size()), 0600);
+    return !path.isEmpty() &&
+           !platform::store::WriteFileAtomically(QFile::encodeName(path).toStdString(),
+                                                 std::string_view(bytes.constData(), bytes.size()), 0600);
 }
 
 QString SaveFileName(const QString& subject) {

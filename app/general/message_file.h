@@ -18,6 +18,8 @@ std::optional<QByteArray> MessageFileBytes(const StoredMessage& message);
 // once every byte is written; false, with the file untouched, when it fails
 // or there are no bytes to write.
 bool WriteTextFile(const QString& path, const StoredMessage& message);
+// The same for bytes already made; false, with the file untouched, when it fails.
+bool WriteMessageFile(const QString& path, const QByteArray& bytes);
 
 // The name Save offers: the subject without the characters
 // / ? < > \ : * | " [ ] , ; and control characters, at most 255 bytes;

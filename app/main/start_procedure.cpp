@@ -1,6 +1,7 @@
 #include "app/main/start_procedure.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/common/line_break.h"
 #include "app/forms/main_window/window_slots.h"
@@ -68,15 +69,15 @@ void TellSettingsSetAside(const std::vector<SetAsideSettings>& files) {
 // nothing is saved.
 void FinishFirstUse(bool switchOn, bool store = true) {
     using namespace modOptions;
-    const bool written = switchOn && SetRunAtStartup();
+    QString why;
+    const bool written = switchOn && SetRunAtStartup(&why);
     gOpt.RunStartUp = written || (!switchOn && RunsAtStartup()) ? 1 : 0;
     const bool saved = !store || (WriteOptions({&gOpt.RunStartUp}) &&
                                   SaveSetting(kAppKey, kSettingsSection, kFirstUse, QStringLiteral("1")));
     DisplayOptions();
     if (switchOn && !written)
-        vb::MsgBox(QStringLiteral("The autostart entry could not be written, so ") + modGeneral::gAppName +
-                       QStringLiteral(" will not start when you log on."),
-                   vb::vbExclamation, modGeneral::gAppName + QStringLiteral(" - Run at StartUp"));
+        vb::MsgBox(EntryNotWrittenText(modGeneral::gAppName, why), vb::vbExclamation,
+                   modGeneral::gAppName + QStringLiteral(" - Run at StartUp"));
     if (!saved)
         vb::MsgBox(QStringLiteral("The first start could not be recorded in your settings file:") + kCrLf +
                        SettingsFilePath(kAppKey) + kCrLf + kCrLf +
@@ -84,18 +85,28 @@ void FinishFirstUse(bool switchOn, bool store = true) {
                    vb::vbExclamation, modGeneral::gAppName + QStringLiteral(" - Settings Not Saved"));
 }
 
+// How the settings file gives the number of accounts, for the box that says
+// it named other accounts than it holds.
+QString StatedCountText(const std::optional<QString>& stated) {
+    const QString text = stated ? stated->trimmed() : QString();
+    if (text.isEmpty()) return QStringLiteral("gives no number of accounts,");
+    const QString shown = text.size() > 40 ? text.left(40) + QStringLiteral("...") : text;
+    return QStringLiteral("gives the number of accounts as ") +
+           (ParseStoredNumber(text) ? shown : QStringLiteral("\"") + shown + QStringLiteral("\"")) +
+           QStringLiteral(",");
+}
+
 // "AcntNum" named other accounts than are stored: the stored ones were
 // loaded, and the number is put right so that this is told once.
-void TellAccountCount(int16_t stated) {
+void TellAccountCount(const std::optional<QString>& stated) {
     const int16_t loaded = modAccounts::gAccountCount;
-    if (stated == loaded) return;
+    if (modAccounts::StatedCountAgrees(stated, loaded)) return;
     const QString number = QString::number(loaded);
     const bool saved = SaveSetting(kAppKey, QStringLiteral("Settings"), QStringLiteral("AcntNum"), number);
     QString text =
-        QStringLiteral("Your settings file gives the number of accounts as ") + QString::number(stated) +
-        QStringLiteral(",") + kCrLf + QStringLiteral("but holds the settings of ") +
-        (loaded == 0 ? QStringLiteral("none") : number) + QStringLiteral(":") + kCrLf +
-        SettingsFilePath(kAppKey) + kCrLf + kCrLf +
+        QStringLiteral("Your settings file ") + StatedCountText(stated) + kCrLf +
+        QStringLiteral("but holds the settings of ") + (loaded == 0 ? QStringLiteral("none") : number) +
+        QStringLiteral(":") + kCrLf + SettingsFilePath(kAppKey) + kCrLf + kCrLf +
         (loaded == 0   ? QStringLiteral("No account is loaded")
          : loaded == 1 ? QStringLiteral("The stored account is loaded")
                        : QStringLiteral("The ") + number + QStringLiteral(" stored accounts are loaded"));
@@ -125,7 +136,7 @@ bool Main(platform::desktop::SingleInstance& instance, const QDateTime& now) {
     // A settings file that could not be read lost the first-use mark with
     // everything else: that is no first use.
     const std::vector<SetAsideSettings> setAside = TakeSetAsideSettings();
-    const int16_t statedAccounts = modAccounts::StatedAccountCount();
+    const std::optional<QString> statedAccounts = modAccounts::StatedAccountCount();
     // The message store holds nothing before the first check.
     gMessageStore.clear();
     // Help pages are found by their topic number in the data folder.

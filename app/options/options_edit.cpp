@@ -54,13 +54,12 @@ void Report(const QString& title, const QString& text) {
 void ApplyRunAtStartup() {
     if (gEditOpt.RunStartUp == gOpt.RunStartUp) return;
     const bool on = gEditOpt.RunStartUp == 1;
-    if (on ? SetRunAtStartup() : RemoveRunAtStartup()) return;
+    QString why;
+    if (on ? SetRunAtStartup(&why) : RemoveRunAtStartup()) return;
     gEditOpt.RunStartUp = gOpt.RunStartUp;
-    const QString& app = modGeneral::gAppName;
     Report(QStringLiteral("Run at StartUp"),
-           on ? QStringLiteral("The autostart entry could not be written, so ") + app +
-                    QStringLiteral(" will not start when you log on.")
-              : QStringLiteral("The autostart entry could not be removed, so ") + app +
+           on ? EntryNotWrittenText(modGeneral::gAppName, why)
+              : QStringLiteral("The autostart entry could not be removed, so ") + modGeneral::gAppName +
                     QStringLiteral(" will still start when you log on."));
 }
 

@@ -4,9 +4,12 @@ namespace modOptions {
 
 ViewSlot<StartupEntry> gStartupEntry;
 
-bool SetRunAtStartup() {
+bool SetRunAtStartup(QString* why) {
     StartupEntry* entry = gStartupEntry.Get();
-    return entry && entry->Write();
+    QString reason;
+    if (entry && entry->Write(reason)) return true;
+    if (why) *why = reason;
+    return false;
 }
 
 bool RemoveRunAtStartup() {
@@ -17,6 +20,13 @@ bool RemoveRunAtStartup() {
 bool RunsAtStartup() {
     const StartupEntry* entry = gStartupEntry.Get();
     return entry && entry->Exists();
+}
+
+QString EntryNotWrittenText(const QString& appName, const QString& why) {
+    QString text = QStringLiteral("The autostart entry could not be written, so ") + appName +
+                   QStringLiteral(" will not start when you log on.");
+    if (!why.isEmpty()) text += QStringLiteral("\r\n\r\n") + why;
+    return text;
 }
 
 }  // namespace modOptions

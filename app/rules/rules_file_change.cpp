@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
+
+#include <QFileInfo>
 
 #include "app/common/app_settings.h"
 #include "app/common/ini_file.h"
@@ -178,7 +181,16 @@ RulesFileOutcome ImportRulesFile(const QString& path, const QStringList& account
     }
     IniFile ini;
     ini.ConfigName(path);
-    ini.ReadFileOnce();
+    std::error_code unread = ini.ReadFileOnce();
+    // A file that went since it was chosen reads as empty: it is no less unread.
+    if (!unread && !QFileInfo::exists(path))
+        unread = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (unread) {
+        outcome.status = RulesFileStatus::Unreadable;
+        outcome.name = path;
+        outcome.detail = QString::fromLocal8Bit(unread.message().c_str());
+        return outcome;
+    }
     const int16_t count =
         StoredInteger(ini.KeyGet(QStringLiteral("Rules"), QStringLiteral("RuleCount"), QString()), 0);
     if (count < 1 || !HoldsWholeRules(ini, count)) {
@@ -252,6 +264,12 @@ RulesFileMessage ImportMessage(const RulesFileOutcome& outcome) {
                         QStringLiteral("to be the correct format or it does not") + kCrLf +
                         QStringLiteral("contain any Rules.") + kCrLf + kCrLf +
                         QStringLiteral("Try Help for further information.") + kCrLf};
+        case RulesFileStatus::Unreadable:
+            return {app + QStringLiteral(" - Rule Import Failed"),
+                    QStringLiteral("Rule Import Failed.") + kCrLf + kCrLf +
+                        QStringLiteral("The Rule File could not be read:") + kCrLf + outcome.name + kCrLf +
+                        outcome.detail + QStringLiteral(".") + kCrLf + kCrLf +
+                        QStringLiteral("Your Rules and the Rules FileName are unchanged.") + kCrLf};
         case RulesFileStatus::WriteFailed:
             return {app + QStringLiteral(" - Rule Import Failed"),
                     QStringLiteral("The imported Rules could not be saved as ") + FileNameOf(outcome.name) +
@@ -282,6 +300,7 @@ RulesFileMessage RenameMessage(const RulesFileOutcome& outcome) {
         case RulesFileStatus::Cancelled:
         case RulesFileStatus::Kept:
         case RulesFileStatus::NotRules:
+        case RulesFileStatus::Unreadable:
             break;
     }
     return {};

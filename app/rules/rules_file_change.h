@@ -20,7 +20,8 @@ QString RulesFileNameFrom(const QString& given, bool appendIni);
 enum class RulesFileStatus {
     Done,
     Cancelled,    // no file was chosen
-    NotRules,     // the chosen file holds no rules, or not all it counts (or cannot be read)
+    NotRules,     // the chosen file holds no rules, or not all it counts
+    Unreadable,   // the chosen file cannot be read (detail says why)
     NotAName,     // the name holds a folder separator or a control character
     Kept,         // a file has the name already and the user keeps it
     WriteFailed,  // the new file or the stored name could not be written
@@ -28,8 +29,8 @@ enum class RulesFileStatus {
 
 struct RulesFileOutcome {
     RulesFileStatus status = RulesFileStatus::Done;
-    QString name;         // the new rules file's name
-    QString detail;       // the system's reason for a failed write
+    QString name;         // the new rules file's name; with Unreadable the chosen file's path
+    QString detail;       // the system's reason for a failed read or write
     int16_t rebound = 0;  // imported rules of unknown accounts, now "All Accounts"
 };
 

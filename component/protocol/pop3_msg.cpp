@@ -3,7 +3,6 @@
 #include "component/protocol/out_params.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "component/protocol/pop3_msgs.h"
 #include "component/protocol/qel_pop3_com.h"
 #include "component/transport/error_table.h"
+#include "component/transport/run_temp_folder.h"
 #include "platform/text/code_page.h"
 #include "platform/text/header_block.h"
 
@@ -27,11 +27,6 @@ using com::HRESULT;
 using com::S_OK;
 
 namespace {
-
-std::string TempFolder() {
-    const char* dir = std::getenv("TMPDIR");
-    return dir != nullptr && *dir != '\0' ? dir : "/tmp";
-}
 
 // Opens a message file for writing, created when missing and emptied. The
 // file must be read back as the message, so one that is not a regular file
@@ -106,8 +101,8 @@ void CPop3Msg::SetFilename(std::u16string name) {
 }
 
 int CPop3Msg::OpenTempFile() {
-    std::string pattern = TempFolder() + "/POP3XXXXXX";
-    const int fd = mkstemp(pattern.data());
+    std::string pattern;
+    const int fd = transport::CreateTempFile("POP3", "", pattern);
     if (fd < 0) return -1;
     SetFilename(text::FromAnsi(pattern));
     ownsFile = true;
@@ -182,8 +177,8 @@ bool CPop3Msg::EnsureFile() {
     // The rest of the message goes to the file after what arrived so far.
     if (downloading && spool.InMemory()) return MoveDownloadToFile();
     if (!bodyHeld) return true;
-    std::string pattern = TempFolder() + "/POP3XXXXXX";
-    const int fd = mkstemp(pattern.data());
+    std::string pattern;
+    const int fd = transport::CreateTempFile("POP3", "", pattern);
     if (fd < 0) return false;
     const bool written = WriteAll(fd, spool.Held());
     if (close(fd) != 0 || !written) {

@@ -6,6 +6,7 @@
 #include "component/protocol/out_params.h"
 
 #include "component/transport/error_table.h"
+#include "component/transport/run_temp_folder.h"
 #include "platform/com/user_locale.h"
 #include "platform/net/resolver.h"
 #include "platform/text/code_page.h"
@@ -62,6 +63,8 @@ HRESULT CqelPop3Com::FinalConstruct() {
     // every creation of the object.
     gLanguage = static_cast<std::int32_t>(com::GetUserDefaultLCID());
     if (AddConnectionPoint(DIID__IqelPop3ComEvents) == nullptr) return com::E_OUTOFMEMORY;
+    // What earlier runs that were killed left behind goes, later, from the loop.
+    transport::SweepEndedRunsLater();
     return S_OK;
 }
 

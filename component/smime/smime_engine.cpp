@@ -6,8 +6,9 @@
 #include <openssl/provider.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <mutex>
+
+#include "component/transport/run_temp_folder.h"
 
 namespace component::smime {
 namespace {
@@ -81,12 +82,8 @@ std::string DetachedSignedContent(std::string_view raw) {
 }
 
 ResultFile::ResultFile() {
-    const char* dir = std::getenv("TMPDIR");
-    std::string tmpl = (dir != nullptr && *dir != '\0') ? dir : "/tmp";
-    if (tmpl.back() != '/') tmpl += '/';
-    tmpl += "QELXXXXXX.tmp";
-    fd_ = mkstemps(tmpl.data(), 4);  // O_EXCL, mode 0600: never a guessable name
-    if (fd_ >= 0) path_ = tmpl;
+    // Created exclusively, mode 0600: never a guessable name.
+    fd_ = transport::CreateTempFile("QEL", ".tmp", path_);
 }
 
 ResultFile::~ResultFile() {

@@ -42,8 +42,8 @@ StorePtr BuildTrustStore(X509* alsoTrusted);
 // (boundary) line, lines joined with CR LF, none after the last line.
 std::string DetachedSignedContent(std::string_view contentPartRaw);
 
-// A new "QEL" file in the temporary folder, created exclusively with mode
-// 0600; removed on destruction unless kept.
+// A new "QEL" file among the component's temporary files (run_temp_folder.h),
+// created exclusively with mode 0600; removed on destruction unless kept.
 class ResultFile {
 public:
     ResultFile();

@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -88,6 +92,47 @@ std::optional<QString> ReadKey(const QString& text, const QString& key) {
     return std::nullopt;
 }
 
+QString PathText(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
+
+QString ErrorText(const std::error_code& ec) { return QString::fromLocal8Bit(ec.message().c_str()); }
+
+// "path: what went wrong."
+QString Trouble(const std::filesystem::path& path, const std::error_code& ec) {
+    return PathText(path) + QStringLiteral(": ") + ErrorText(ec) + QStringLiteral(".");
+}
+
+QString OwnerName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QStringLiteral("user ") + QString::number(uid);
+}
+
+// Whoever may change the folder of the entry may change what the session
+// starts: it must be the user's own, and its group and world write rights
+// go. Empty when it is so; else why not.
+QString SecureFolder(const std::filesystem::path& folder) {
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return Trouble(folder, {errno, std::generic_category()});
+    if (info.st_uid != ::geteuid())
+        return QStringLiteral("The folder ") + PathText(folder) + QStringLiteral(" belongs to ") +
+               OwnerName(info.st_uid) +
+               QStringLiteral(", who could change what it starts: no entry is written into it.");
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 &&
+        ::chmod(folder.c_str(), info.st_mode & 07777 & ~(S_IWGRP | S_IWOTH)) != 0)
+        return QStringLiteral("Other users may change the folder ") + PathText(folder) +
+               QStringLiteral(", and that could not be switched off: ") +
+               ErrorText({errno, std::generic_category()}) + QStringLiteral(".");
+    return {};
+}
+
+bool Fail(QString* why, const QString& text) {
+    if (why) *why = text;
+    return false;
+}
+
 }  // namespace
 
 AutostartEntry::AutostartEntry(QString name) : name_(std::move(name)) {}
@@ -97,19 +142,31 @@ QString AutostartEntry::path() const {
     return QDir(config).filePath(QStringLiteral("autostart/") + name_ + QStringLiteral(".desktop"));
 }
 
-bool AutostartEntry::write(const QString& program) const {
-    if (!QFileInfo(program).isAbsolute()) return false;
+bool AutostartEntry::write(const QString& program, QString* why) const {
+    if (!QFileInfo(program).isAbsolute())
+        return Fail(why,
+                    QStringLiteral("The program's path ") + program + QStringLiteral(" is not absolute."));
     // The entry names a command the session runs: no other user may change
     // it, whatever the umask. Missing folders are the user's alone (0700),
     // the entry is readable by all and writable by the user only (0644).
     const std::filesystem::path file(QFile::encodeName(path()).toStdString());
-    if (store::CreateFolders(file.parent_path())) return false;
+    if (const std::error_code ec = store::CreateFolders(file.parent_path()))
+        return Fail(why, Trouble(file.parent_path(), ec));
+    // Through a link the entry is written beside the link's target: that
+    // folder must be safe too.
+    std::error_code ec;
+    const std::filesystem::path target = store::FinalTarget(file, ec);
+    if (ec) return Fail(why, Trouble(file, ec));
+    for (const std::filesystem::path& folder : {file.parent_path(), target.parent_path()})
+        if (const QString unsafe = SecureFolder(folder); !unsafe.isEmpty()) return Fail(why, unsafe);
     const QString text = kGroup + QStringLiteral("\nType=Application\nName=") + EscapeString(name_) +
                          QStringLiteral("\nExec=") + ExecValue(program) + QLatin1Char('\n');
     const store::FileLock lock(file);
-    if (lock.error()) return false;
+    if (lock.error()) return Fail(why, Trouble(file, lock.error()));
     const QByteArray bytes = text.toUtf8();
-    return !store::WriteFileAtomically(file, std::string_view(bytes.constData(), bytes.size()), 0644);
+    ec = store::WriteFileAtomically(file, std::string_view(bytes.constData(), bytes.size()), 0644);
+    if (ec) return Fail(why, Trouble(file, ec));
+    return true;
 }
 
 std::optional<QString> AutostartEntry::program() const {

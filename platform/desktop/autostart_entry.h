@@ -16,10 +16,13 @@ public:
 
     QString path() const;
 
-    // Creates or replaces the entry, atomically. False (and the old entry
-    // left as it was) when program is not an absolute path or the file cannot
-    // be written.
-    bool write(const QString& program) const;
+    // Creates or replaces the entry, atomically, in a folder that is the
+    // user's own and that neither the group nor others may change (such
+    // write rights are taken away; the entry is 0644). False, with the old
+    // entry left as it was and why set to a sentence for the user, when
+    // program is not an absolute path, a folder the entry would be written
+    // into belongs to another user, or the file cannot be written.
+    bool write(const QString& program, QString* why = nullptr) const;
 
     // The program the entry starts; nullopt when there is no entry or it
     // starts nothing.

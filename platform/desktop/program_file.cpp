@@ -5,8 +5,12 @@
 
 #include "platform/desktop/gobject_ptr.h"
 
+#include <sys/wait.h>
+
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+
+#include <cstring>
 
 namespace platform::desktop {
 namespace {
@@ -61,6 +65,41 @@ QIcon EntryIcon(GDesktopAppInfo* entry) {
     return icon ? IconNamed(QString::fromUtf8(icon.get())) : QIcon();
 }
 
+bool Fail(QString* why, const QString& text) {
+    if (why) *why = text;
+    return false;
+}
+
+// What a started program came to, known when it ends.
+struct StartWatch {
+    StartFailure failed;
+    gint64 started = g_get_monotonic_time();
+};
+
+void StartEnded(GPid pid, gint status, gpointer data) {
+    const StartWatch& watch = *static_cast<const StartWatch*>(data);
+    g_spawn_close_pid(pid);
+    if (g_get_monotonic_time() - watch.started >= gint64{kStartWindowMs} * 1000) return;
+    QString why;
+    if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        why = QStringLiteral("It ended right after its start with the status ") +
+              QString::number(WEXITSTATUS(status)) + QLatin1Char('.');
+    else if (WIFSIGNALED(status))
+        why = QStringLiteral("It was ended right after its start by signal ") +
+              QString::number(WTERMSIG(status)) + QStringLiteral(" (") +
+              QString::fromLocal8Bit(strsignal(WTERMSIG(status))) + QStringLiteral(").");
+    if (!why.isEmpty() && watch.failed) watch.failed(why);
+}
+
+// Every started program is reaped when it ends, whenever that is; GLib owns
+// the watch from here and frees it then.
+void WatchStart(GPid pid, StartFailure failed) {
+    auto watch = std::make_unique<StartWatch>();
+    watch->failed = std::move(failed);
+    g_child_watch_add_full(G_PRIORITY_DEFAULT, pid, StartEnded, watch.release(),
+                           [](gpointer data) { delete static_cast<StartWatch*>(data); });
+}
+
 }  // namespace
 
 bool IsUsableProgram(const QString& path) {
@@ -76,13 +115,29 @@ QIcon ProgramIcon(const QString& path) {
     return IconNamed(QFileInfo(path).fileName());
 }
 
-bool StartProgram(const QString& path) {
+bool StartProgram(const QString& path, QString* why, StartFailure failed) {
+    GError* raw = nullptr;
+    GPid pid = 0;
+    bool started = false;
     if (IsDesktopEntryName(path)) {
         const GObjectPtr<GDesktopAppInfo> entry = LoadDesktopEntry(path);
-        return entry && g_app_info_launch(G_APP_INFO(entry.get()), nullptr, nullptr, nullptr);
+        if (!entry) return Fail(why, QStringLiteral("It is no application's desktop entry."));
+        // The entry's own program is watched; an entry started through D-Bus has none.
+        started = g_desktop_app_info_launch_uris_as_manager(
+            entry.get(), nullptr, nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD),
+            nullptr, nullptr,
+            [](GDesktopAppInfo*, GPid child, gpointer out) { *static_cast<GPid*>(out) = child; }, &pid, &raw);
+    } else {
+        if (!IsUsableProgram(path)) return Fail(why, QStringLiteral("It is no program that may be run."));
+        const QByteArray program = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+        char* argv[] = {const_cast<char*>(program.constData()), nullptr};
+        started =
+            g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, &raw);
     }
-    if (!IsUsableProgram(path)) return false;
-    return QProcess::startDetached(QFileInfo(path).absoluteFilePath(), {});
+    const GErrorPtr error(raw);
+    if (!started) return Fail(why, error ? QString::fromUtf8(error->message) + QLatin1Char('.') : QString());
+    if (pid > 0) WatchStart(pid, std::move(failed));
+    return true;
 }
 
 }  // namespace platform::desktop

@@ -8,8 +8,6 @@
 namespace platform::store {
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
@@ -30,23 +28,9 @@ std::string_view TrimBlanks(std::string_view text) {
 
 IniDocument IniDocument::Parse(std::string_view text) {
     IniDocument doc;
-    if (text.starts_with(kBom)) {
-        doc.bom_ = true;
-        text.remove_prefix(kBom.size());
-    }
-    // Written back with CR LF when any line had it, else with the CR alone
-    // of a file that used it, else with LF.
-    bool sawCrLf = false, sawCr = false;
-    while (!text.empty()) {
-        std::string_view end;
-        doc.lines_.emplace_back(text::NextLine(text, &end));
-        sawCrLf = sawCrLf || end == "\r\n";
-        sawCr = sawCr || end == "\r";
-    }
-    if (sawCrLf)
-        doc.eol_ = "\r\n";
-    else if (sawCr)
-        doc.eol_ = "\r";
+    doc.form_ = text::TextForm::Of(text);
+    text = text::TextForm::WithoutMark(text);
+    while (!text.empty()) doc.lines_.emplace_back(text::NextLine(text));
     doc.Index();
     return doc;
 }
@@ -144,12 +128,11 @@ std::error_code IniDocument::Set(std::string_view section, std::string_view key,
     return {};
 }
 
-std::string IniDocument::Serialize() const {
-    std::string out;
-    if (bom_) out += kBom;
+std::string IniDocument::Serialize(const text::TextForm& form) const {
+    std::string out(form.Mark());
     for (const std::string& line : lines_) {
         out += line;
-        out += eol_;
+        out += form.lineEnd;
     }
     return out;
 }

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/text/line_ends.h"
+
 namespace platform::store {
 
 class IniDocument {
@@ -31,7 +33,11 @@ public:
     // key name that would read back as a header or a comment.
     std::error_code Set(std::string_view section, std::string_view key, std::string_view value);
 
-    [[nodiscard]] std::string Serialize() const;
+    // The file's text, in the form it was read in (LF without a mark for a
+    // document made afresh), or in form.
+    [[nodiscard]] std::string Serialize() const { return Serialize(form_); }
+    [[nodiscard]] std::string Serialize(const text::TextForm& form) const;
+    [[nodiscard]] const text::TextForm& Form() const { return form_; }
 
 private:
     struct Entry {
@@ -60,8 +66,7 @@ private:
     // The first section of each name (ASCII-lowered) by its place in sections_,
     // so that writing a file of many sections key by key stays linear.
     std::unordered_map<std::string, size_t> firstSection_;
-    std::string eol_ = "\n";
-    bool bom_ = false;
+    text::TextForm form_;
 };
 
 // Text without leading and trailing blanks (space and tab).

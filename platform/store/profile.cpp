@@ -73,11 +73,12 @@ std::error_code WriteProfileFile(const std::filesystem::path& file, const IniDoc
     const FileLock lock(file);
     if (lock.error()) return lock.error();
     // A file that exists but cannot be read may hold what its owner keeps:
-    // it is never replaced by what was made without it.
+    // it is never replaced by what was made without it. One that is read
+    // keeps its form: its line ends and its byte-order mark.
     std::error_code ec;
-    ReadProfileFile(file, ec);
+    const std::shared_ptr<const IniDocument> current = ReadProfileFile(file, ec);
     if (ec) return ec;
-    return WriteFileAtomically(file, doc.Serialize(), ExistingMode(file));
+    return WriteFileAtomically(file, doc.Serialize(current->Form()), ExistingMode(file));
 }
 
 }  // namespace platform::store

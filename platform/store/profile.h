@@ -31,8 +31,9 @@ std::error_code WritePrivateProfileString(std::string_view section, std::string_
 // stays the same; ec is set when it exists but cannot be read.
 std::shared_ptr<const IniDocument> ReadProfileFile(const std::filesystem::path& file, std::error_code& ec);
 
-// Replaces the whole file by doc in one atomic step; refused with the read's
-// error when the file exists but cannot be read.
+// Replaces the whole file by doc in one atomic step, in the old file's form
+// (its line ends and byte-order mark; LF without a mark for a new file);
+// refused with the read's error when the file exists but cannot be read.
 std::error_code WriteProfileFile(const std::filesystem::path& file, const IniDocument& doc);
 
 }  // namespace platform::store

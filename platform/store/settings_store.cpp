@@ -31,6 +31,7 @@ struct Section {
 struct Settings {
     std::vector<std::string> unread;  // such lines before the first section
     std::vector<Section> sections;
+    text::TextForm form;  // kept when the file is rewritten
 };
 
 // --- escaping -------------------------------------------------------------
@@ -126,8 +127,9 @@ std::optional<std::pair<std::string, std::string>> NameAndValue(std::string_view
 // while the file holds anything more: such a file is no settings file, and
 // writing over it would lose what it holds.
 std::optional<Settings> Parse(std::string_view text) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     Settings settings;
+    settings.form = text::TextForm::Of(text);
+    text = text::TextForm::WithoutMark(text);
     Section* current = nullptr;
     bool anyValue = false, anyOther = false;
     while (!text.empty()) {
@@ -154,16 +156,20 @@ std::optional<Settings> Parse(std::string_view text) {
     return settings;
 }
 
+// In the form the file was read in: its line ends and its byte-order mark.
 std::string Serialize(std::string_view appKey, const Settings& settings) {
-    std::string out(kHeader);
+    const std::string_view eol = settings.form.lineEnd;
+    std::string out(settings.form.Mark());
+    out += kHeader;
     out += appKey;
-    out += '\n';
-    for (const std::string& line : settings.unread) out += line + '\n';
+    out += eol;
+    const auto line = [&](std::string_view text) { (out += text) += eol; };
+    for (const std::string& unread : settings.unread) line(unread);
     for (const Section& section : settings.sections) {
         if (section.values.empty() && section.unread.empty()) continue;
-        out += '[' + Escape(section.name) + "]\n";
-        for (const auto& [key, value] : section.values) out += Escape(key) + '=' + Escape(value) + '\n';
-        for (const std::string& line : section.unread) out += line + '\n';
+        line('[' + Escape(section.name) + ']');
+        for (const auto& [key, value] : section.values) line(Escape(key) + '=' + Escape(value));
+        for (const std::string& unread : section.unread) line(unread);
     }
     return out;
 }

@@ -8,7 +8,8 @@
 //
 // Every change is a locked read-modify-write of the whole file, replaced
 // atomically with mode 0600, so two processes never lose each other's values
-// or leave a torn file. A file edited by hand reads as its writer meant it:
+// or leave a torn file; the file keeps the line ends (LF, CR LF or CR) and
+// the byte-order mark it was read with. A file edited by hand reads as its writer meant it:
 // a byte-order mark, CR LF, blanks and tabs around names and "=", a "%" that
 // starts no escape, no line end at the end; a line that is no setting is
 // kept, unread, as it stands. A file of which no line is a setting, or one

@@ -12,4 +12,18 @@ std::string_view NextLine(std::string_view& rest, std::string_view* lineEnd) {
     return line;
 }
 
+TextForm TextForm::Of(std::string_view text) {
+    TextForm form;
+    form.byteOrderMark = text.starts_with(kMark);
+    const size_t cr = text.find('\r');
+    if (cr == std::string_view::npos) return form;
+    form.lineEnd = text.find("\r\n", cr) != std::string_view::npos ? "\r\n" : "\r";
+    return form;
+}
+
+std::string_view TextForm::WithoutMark(std::string_view text) {
+    if (text.starts_with(kMark)) text.remove_prefix(kMark.size());
+    return text;
+}
+
 }  // namespace text

@@ -13,20 +13,14 @@ import time
 
 from pathlib import Path
 
-from desktop_user import (DEADLINE, Failure, Mailbox, PrivateDisplay, Profile, Program, check, first_use_ok, key,
-                          main_window, open_tray_menu, tray_icon, type_text, visible_windows, wait_for,
-                          wait_no_window, wait_window, window_manager_caught_up, windows_named)
+import message_files_cases
+import stored_accounts_cases
+from desktop_user import (DEADLINE, OPTIONS, Failure, Mailbox, PrivateDisplay, Profile, Program, SlowServer, check,
+                          ends_cleanly, first_use_ok, key, main_window, open_tray_menu, quits_leaving, tray_icon,
+                          type_text, visible_windows, wait_for, wait_no_window, wait_window, window_manager_caught_up,
+                          windows_named)
 
-OPTIONS = "Settings\\Options"
 LATER_START = {"Settings": {"FirstUse": "1"}}
-
-
-def ends_cleanly(program, profile, seconds=DEADLINE):
-    """exit status 0 within the time, sort settings written, nothing left behind."""
-    status = program.wait_exit(seconds)
-    check(status == 0, f"exit status {status}: {program.output()}")
-    check(profile.setting(OPTIONS, "SortColumnLastUsed") is not None, "the sort settings were written")
-    check(profile.leftovers() == [], f"left behind: {profile.leftovers()}")
 
 
 def starts_again(profile):
@@ -467,6 +461,9 @@ def case_settings_edited_by_hand(profile):
     check(not list(profile.settings_file.parent.glob("settings.ini.*")), "nothing was set aside")
     check((profile.setting("Settings", "AcntNum"), profile.setting(OPTIONS, "Minutes")) == ("1", "45"),
           "what was typed is still stored")
+    written = profile.settings_file.read_bytes()
+    check(written.startswith(b"\xef\xbb\xbf") and written.count(b"\n") == written.count(b"\r\n"),
+          f"the rewritten file keeps the mark and the CR LF line ends: {written[:80]!r}")
 
 
 NO_SETTINGS = bytes(4096)  # as a crash can leave a file
@@ -490,13 +487,6 @@ KEPT = "Keep Me Caf\u00e9"
 KEPT_SETTINGS = f"# Settings of ZKT\\Veltrane\n[Settings]\nFirstUse=1\nAcntNum=1\nAcntName1={KEPT}\nAcntPassword1=s3cret\n"
 
 
-def quits_leaving(program, window, profile):
-    """the program quits by its page button, with exit status 0."""
-    window.click_at(window.page_button("Quit"))
-    status = program.wait_exit(30)
-    check(status == 0, f"exit status {status}: {program.output()}")
-
-
 def classic_line_ends(profile):
     profile.settings_file.parent.mkdir(parents=True, exist_ok=True)
     profile.settings_file.write_bytes(KEPT_SETTINGS.replace("\n", "\r").encode())
@@ -506,6 +496,13 @@ def account_kept(profile):
     check((profile.setting("Settings", "AcntName1"), profile.setting("Settings", "AcntPassword1")) == (KEPT, "s3cret"),
           f"the account and its password are still stored: {profile.settings_file.read_bytes()!r}")
     check(not list(profile.settings_file.parent.glob("settings.ini.*")), "nothing was set aside")
+
+
+def kept_with_classic_line_ends(profile):
+    account_kept(profile)
+    written = profile.settings_file.read_bytes()
+    check(b"\n" not in written and b"SortColumnLastUsed" in written,
+          f"the rewritten file keeps its CR line ends: {written[:80]!r}")
 
 
 def only_comments(profile):
@@ -556,7 +553,7 @@ def a_save_is_told_once(program, window, profile):
 
 SETTINGS_FILES = [
     # name, how the file is made, whether its box shows, what the user does then, how the files end
-    ("classic line ends (CR alone)", classic_line_ends, False, None, account_kept),
+    ("classic line ends (CR alone)", classic_line_ends, False, None, kept_with_classic_line_ends),
     ("binary data", settings_that_are_no_settings, True, None, set_aside_and_no_first_use),
     ("only comments", only_comments, True, None, comments_set_aside),
     ("a folder", a_folder, True, a_save_is_told_once, left_as_it_was),
@@ -585,33 +582,6 @@ def case_settings_files_a_user_keeps(profile):
             quits_leaving(program, window, profile)
         check(not (profile.config / "autostart" / "Veltrane.desktop").exists(), "autostart is not switched on")
         kept(profile)
-
-
-def case_account_number_beyond_the_stored_accounts(profile):
-    account = {"FirstUse": "1", "AcntName1": KEPT, "AcntPassword1": "s3cret"}
-    # The number a hand edit left, and how the start ends.
-    for number, ended_by in (("32767", "SIGTERM while the box shows"), ("3", "the box answered and Quit")):
-        print(f"-- AcntNum={number}, {ended_by}")
-        profile.write_settings({"Settings": {**account, "AcntNum": number}})
-        with Program(profile) as program:
-            box = wait_window("^Veltrane - Accounts$", 30)
-            if number == "32767":
-                program.signal(signal.SIGTERM)
-                status = program.wait_exit(30)
-                check(status == 0, f"exit status {status}: {program.output()}")
-            else:
-                box.activate()
-                key("Return")
-                quits_leaving(program, main_window(30), profile)
-        check(profile.setting("Settings", "AcntNum") == "1", "the number is put right")
-        check(profile.setting("Settings", "AcntName2") is None, "no empty account was stored")
-        account_kept(profile)
-        # Told once: the next start shows the window and no box.
-        with Program(profile) as program:
-            window = main_window(30)
-            time.sleep(1)
-            check(not visible_windows("^Veltrane - Accounts$"), "the number is not told again")
-            quits_leaving(program, window, profile)
 
 
 def install_without_component(profile):
@@ -693,7 +663,56 @@ def case_handler_fails(profile):
         ends_cleanly(program, profile)
 
 
-CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
+def checks_the_slow_server_at_start(profile, server, at_start="1"):
+    profile.write_settings({"Settings": {"FirstUse": "1", "AcntNum": "1", "AcntName1": "Slow",
+                                         "AcntServer1": "127.0.0.1", "AcntPort1": str(server.port),
+                                         "AcntLoginID1": "user", "AcntPassword1": "secret"},
+                            OPTIONS: {"EmailCheckStartUp": at_start}})
+
+
+def run_folders(tmp):
+    """the mail component's folders of runs, and the message files in each."""
+    return {folder: sorted(folder.glob("POP3*")) for folder in tmp.glob("qelpop3-*")}
+
+
+def case_killed_check_leaves_nothing_behind(profile):
+    server = SlowServer()
+    try:
+        checks_the_slow_server_at_start(profile, server)
+        with Program(profile) as killed:
+            main_window()
+            folders = wait_for(lambda: {d: f for d, f in run_folders(profile.tmp).items() if f}, DEADLINE,
+                               "the check writes the message it receives")
+            killed.kill()
+        (left, files), = folders.items()
+        check(all(f.exists() for f in files), "a killed run leaves its files behind")
+        # Another instance (another session's runtime folder, the same
+        # temporary folder) is inside a check when the killed one starts again.
+        other = Profile(profile.root / "other")
+        other.tmp = profile.tmp
+        checks_the_slow_server_at_start(other, server)
+        with Program(other) as running:
+            live = wait_for(lambda: {d: f for d, f in run_folders(profile.tmp).items() if f and d != left}, DEADLINE,
+                            "the other instance writes the message it receives")
+            checks_the_slow_server_at_start(profile, server, at_start="0")
+            with Program(profile) as again:
+                wait_for(lambda: len(visible_windows("^Veltrane$")) == 2, DEADLINE, "the start shows the window")
+                wait_for(lambda: not left.exists(), DEADLINE, "the killed run's files are removed at the next start")
+                check(all(f.exists() for files in live.values() for f in files),
+                      "the running instance's files are left alone")
+                again.signal(signal.SIGTERM)
+                check(again.wait_exit(DEADLINE) == 0, "the start again ends cleanly")
+            running.signal(signal.SIGTERM)
+            status = running.wait_exit(DEADLINE)
+            check(status == 0, f"the other instance ends cleanly, status {status}: {running.output()}")
+        check(profile.leftovers() == [], f"left behind: {profile.leftovers()}")
+    finally:
+        server.close()
+
+
+# This file's cases and those of the *_cases.py modules beside it.
+CASES = {name[len("case_"):]: f for module in (sys.modules[__name__], message_files_cases, stored_accounts_cases)
+         for name, f in vars(module).items() if name.startswith("case_")}
 
 
 def main():

@@ -40,6 +40,7 @@ constexpr int64_t kLargeMessageBytes = 1 << 20;
 void ZeroAccount(int16_t a) {
     using namespace modAccounts;
     gAccounts[a].MsgCount = 0;
+    gAccounts[a].UnreadCount = 0;
     gAccounts[a].NewCount = 0;
     gAccounts[a].HasMail = false;
     gAccounts[a].HasNewMail = false;
@@ -64,7 +65,11 @@ bool ReadFromFile(IPop3Msg& msg, modCheck::DownloadedMessage& m) {
     return bytes.has_value();
 }
 
-modCheck::DownloadedMessage ReadMessage(IPop3Msg& msg, int64_t downloadedBytes) {
+// The message's fields; none when its bytes are gone: a message of which
+// bytes arrived that gives none back lost its file after the download (a
+// cleaner of the temporary folder, a full disk), and a record of it would be
+// blank. One the server sent empty is read as it came.
+std::optional<modCheck::DownloadedMessage> ReadMessage(IPop3Msg& msg, int64_t downloadedBytes) {
     modCheck::DownloadedMessage m;
     forms::Check(msg.get_Size(&m.size));
     m.from = forms::ReadText(msg, &IPop3Msg::get_From);
@@ -79,6 +84,7 @@ modCheck::DownloadedMessage ReadMessage(IPop3Msg& msg, int64_t downloadedBytes) 
     // than it listed. A file that cannot be kept is read whole.
     if (std::max<int64_t>(downloadedBytes, m.size) < kLargeMessageBytes || !ReadFromFile(msg, m))
         m.body = forms::ReadBytes(msg, &IPop3Msg::get_Body);
+    if (m.body.isEmpty() && downloadedBytes > 0) return std::nullopt;
     m.plainText = forms::ReadUtf8(msg, &IPop3Msg::get_PlainText);
     m.uid = forms::ReadText(msg, &IPop3Msg::get_Uid);
     com::ComPtr<IPop3Attachments> attachments;
@@ -99,22 +105,28 @@ void LetLoopRun() {
 }
 
 // Messages 1 to count of the download as records, in the server's order;
-// incomplete tells whether one looks cut short by a lost connection. None
-// when the user stopped the check (or the session ended) meanwhile: stop
-// is the flag their stop raises.
+// incomplete tells whether one looks cut short by a lost connection, unread
+// counts those left out because they could not be read. None when the user
+// stopped the check (or the session ended) meanwhile: stop is the flag their
+// stop raises.
 std::optional<std::vector<modGeneral::StoredMessage>> ReadDownloaded(int count,
                                                                      const std::vector<int64_t>& downloaded,
-                                                                     bool& incomplete, const bool& stop) {
+                                                                     bool& incomplete, int16_t& unread,
+                                                                     const bool& stop) {
     std::vector<modGeneral::StoredMessage> messages;
     messages.reserve(static_cast<size_t>(count));
     QElapsedTimer slice;
     slice.start();
     for (int m = 1; m <= count; ++m) {
         const auto index = static_cast<size_t>(m - 1);
-        modCheck::DownloadedMessage message = ReadMessage(*forms::Message(static_cast<int16_t>(m)),
-                                                          index < downloaded.size() ? downloaded[index] : 0);
-        incomplete = incomplete || modCheck::LooksCutShort(message);
-        messages.push_back(modCheck::ToStoredMessage(std::move(message)));
+        std::optional<modCheck::DownloadedMessage> message = ReadMessage(
+            *forms::Message(static_cast<int16_t>(m)), index < downloaded.size() ? downloaded[index] : 0);
+        if (message) {
+            incomplete = incomplete || modCheck::LooksCutShort(*message);
+            messages.push_back(modCheck::ToStoredMessage(std::move(*message)));
+        } else {
+            ++unread;
+        }
         if (slice.elapsed() < kSliceMs) continue;
         LetLoopRun();
         if (stop) return std::nullopt;
@@ -165,7 +177,9 @@ void CheckRuns::LoadAccountMessages(int16_t a) {
         gAccounts[a].SpamCount = 0;
 
         const int16_t serverCount = forms::MessageCount();
-        if (modOptions::gOpt.QuickCheck == 1 && serverCount == gAccounts[a].MsgCount) {
+        // Messages the last check could not read are read now, whatever the count.
+        if (modOptions::gOpt.QuickCheck == 1 && serverCount == gAccounts[a].MsgCount &&
+            gAccounts[a].UnreadCount == 0) {
             // The stored rows stand: nothing is downloaded.
             session_.DisconnectAccount();
         } else if (!DownloadAccountMessages(a, serverCount)) {
@@ -191,6 +205,7 @@ bool CheckRuns::DownloadAccountMessages(int16_t a, int16_t serverCount) {
     // the window's thread; a window showing one keeps its own copy.
     TellMessagesReplacing(a);
     gAccounts[a].MsgCount = 0;
+    gAccounts[a].UnreadCount = 0;
     forms::FreeElsewhere(std::exchange(AccountRow(a).Messages, {}));
     if (serverCount == 0) {
         session_.DisconnectAccount();
@@ -202,8 +217,9 @@ bool CheckRuns::DownloadAccountMessages(int16_t a, int16_t serverCount) {
     // A stop replaced the component: the account is discarded.
     if (run_.UserStop) return false;
     bool incomplete = false;
+    int16_t unread = 0;
     std::optional<std::vector<StoredMessage>> read =
-        ReadDownloaded(serverCount, session_.TakeDownloadedBytes(), incomplete, run_.UserStop);
+        ReadDownloaded(serverCount, session_.TakeDownloadedBytes(), incomplete, unread, run_.UserStop);
     // The component keeps what it downloaded until its next session; the
     // store has it all now, so a fresh object takes the old one's place and
     // the mailbox is held once.
@@ -211,7 +227,8 @@ bool CheckRuns::DownloadAccountMessages(int16_t a, int16_t serverCount) {
     LetLoopRun();
     if (!read) return false;
     AccountRow(a).Messages = std::move(*read);
-    gAccounts[a].MsgCount = serverCount;
+    gAccounts[a].MsgCount = static_cast<int16_t>(serverCount - unread);
+    gAccounts[a].UnreadCount = unread;
     gAccounts[a].Incomplete = incomplete;
     // The component lists no more than a 16-bit count of messages.
     gAccounts[a].MoreThanListed = serverCount == INT16_MAX;
@@ -242,8 +259,9 @@ void CheckRuns::CheckAccount(int16_t a) {
     // The old rows are freed off the window's thread.
     forms::FreeElsewhere(c_.lvwEmail.TakeItems());
     RetrieveAccountMessages(a);
-    gAccounts[a].Result = modCheck::CheckResultText(gAccounts[a].Name, gAccounts[a].Connected,
-                                                    gAccounts[a].MsgCount, run_.UserStop);
+    gAccounts[a].Result =
+        modCheck::CheckResultText(gAccounts[a].Name, gAccounts[a].Connected, gAccounts[a].MsgCount,
+                                  run_.UserStop, gAccounts[a].UnreadCount);
     const QDateTime now = modCheck::gClock();
     gAccounts[a].CheckTime = FormatDate(now, "h:mm AM/PM");
     gAccounts[a].Status = QStringLiteral("Checked at: ") + gAccounts[a].CheckTime;

@@ -101,6 +101,17 @@ QByteArray ReadBytes(IPop3Msg& message, com::HRESULT (IPop3Msg::*member)(com::BS
 
 namespace {
 
+// Where the component makes its temporary files: the folder of its run,
+// "qelpop3-" and mkdtemp's six characters in the temporary folder, or the
+// temporary folder itself when it could not make that folder.
+bool ComponentTempFolder(const QString& folder) {
+    const QString temp = QDir::cleanPath(QDir::tempPath());
+    const QFileInfo run(QDir::cleanPath(folder));
+    if (run.filePath() == temp) return true;
+    return QDir::cleanPath(run.path()) == temp && run.fileName().startsWith(QLatin1String("qelpop3-")) &&
+           run.fileName().size() == 14;
+}
+
 QString MessageFileName(IPop3Msg& message) {
     com::Bstr name;
     if (com::FAILED(message.get_Filename(name.ReleaseAndGetAddressOf()))) return {};
@@ -124,7 +135,7 @@ std::shared_ptr<const modGeneral::KeptMessageFile> KeepMessageFile(IPop3Msg& mes
     const QString name = MessageFileName(message);
     const QFileInfo file(name);
     // mkstemp's six characters after the prefix.
-    if (name.isEmpty() || QDir::cleanPath(file.path()) != QDir::cleanPath(QDir::tempPath()) ||
+    if (name.isEmpty() || !ComponentTempFolder(file.path()) ||
         !file.fileName().startsWith(QLatin1String("POP3")) || file.fileName().size() != 10)
         return nullptr;
     return modGeneral::KeptMessageFile::Keep(name);

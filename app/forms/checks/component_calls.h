@@ -47,9 +47,10 @@ QByteArray ReadBytes(IPop3Msg& message, com::HRESULT (IPop3Msg::*member)(com::BS
 // none when it names no file or the file cannot be read whole.
 std::optional<QByteArray> ReadMessageFile(IPop3Msg& message);
 // The message's file kept open, for a file the component made itself (a
-// temporary file "POP3..." of the system's temporary folder, which it
-// removes when the message object goes): none for a file a caller named,
-// which could be rewritten in place, or one that cannot be kept.
+// temporary file "POP3..." in the folder of its run in the system's
+// temporary folder, which it removes when the message object goes): none
+// for a file a caller named, which could be rewritten in place, or one that
+// cannot be kept.
 std::shared_ptr<const modGeneral::KeptMessageFile> KeepMessageFile(IPop3Msg& message);
 // Whether the message is marked for deletion: after a Disconnect that
 // succeeded, whether the server kept it (it refused its DELE or one before,

@@ -141,7 +141,8 @@ void EmailPage::ShowDeletionResult(int16_t a, QSet<QString> deleted, const QSet<
     deleted.subtract(kept);
     const int16_t left = modCheck::CompactMessages(a, deleted);
     // The same words as after a check: one text for one count.
-    gAccounts[a].Result = modCheck::CheckResultText(gAccounts[a].Name, true, left, false);
+    gAccounts[a].Result =
+        modCheck::CheckResultText(gAccounts[a].Name, true, left, false, gAccounts[a].UnreadCount);
     // The account's tabs show its new count; the list shows the account whose
     // tab is selected, which the preview's account need not be.
     FillMessageList(a);

@@ -85,6 +85,26 @@ Pickers::Pickers(frmMainDesign& design, forms::CommandKeys& commands, Host& host
     WirePickers(commands);
 }
 
+void Pickers::StartClient(const QString& path) {
+    if (path.isEmpty() || !platform::desktop::IsUsableProgram(path)) {
+        ShowClientError();
+        return;
+    }
+    const auto failed = [this, path, alive = std::weak_ptr<const bool>(alive_)](const QString& why) {
+        if (alive.lock()) ShowClientFailure(path, why);
+    };
+    QString why;
+    if (!platform::desktop::StartProgram(path, &why, failed)) ShowClientFailure(path, why);
+}
+
+void Pickers::ShowClientFailure(const QString& path, const QString& why) {
+    const QString crlf = QStringLiteral("\r\n");
+    vb::MsgBox(QStringLiteral("The Email Client Program could not be started:") + crlf + path + crlf + crlf +
+                   why + crlf,
+               vb::vbExclamation | vb::vbOKOnly,
+               modGeneral::gAppName + QStringLiteral(" - Email Client Error"));
+}
+
 void Pickers::Browse(QString& path, vb::TextBox& box, const QString& fallbackFolder, const QString& filter) {
     host_.RunDialogWithChecksPaused([&](QWidget*) {
         const std::optional<QString> chosen = ChooseFile(StartFolder(path, fallbackFolder), filter);
@@ -117,9 +137,7 @@ void Pickers::TestEmailClient() {
     using namespace modOptions;
     const std::optional<QString> client = PathInForce(
         mPickerIndex, gEditOpt.DefaultClient, gOpt.DefaultClient, ShownAccount().Client, UsableClient);
-    if (!client) return;
-    // A program that will not start is reported like a wrong path.
-    if (client->isEmpty() || !platform::desktop::StartProgram(*client)) ShowClientError();
+    if (client) StartClient(*client);
 }
 
 void Pickers::TestSound() {
@@ -143,7 +161,7 @@ void Pickers::RunEmailClient() {
     else if (gAccounts.Contains(gCurrentAccount) && gAccounts[gCurrentAccount].ClientValid &&
              UsableClient(gAccounts[gCurrentAccount].Client))
         client = gAccounts[gCurrentAccount].Client;
-    if (client.isEmpty() || !platform::desktop::StartProgram(client)) ShowClientError();
+    StartClient(client);
 }
 
 void Pickers::ShowClientError() {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "app/forms/main_window/frm_main_design.h"
 
@@ -56,6 +57,12 @@ public:
     void ShowSoundError();
 
 private:
+    // Starts the client at path: a path that is no usable client gets the
+    // error box; a client that could not be started, or failed right after
+    // its start, a box that names it and why.
+    void StartClient(const QString& path);
+    void ShowClientFailure(const QString& path, const QString& why);
+
     void WirePickers(forms::CommandKeys& commands);
     void mnuTrayRunClient_Click();
     // Browse for the file of the pending value path, shown in box; the box
@@ -65,4 +72,6 @@ private:
 
     Boxes boxes_;
     Host& host_;
+    // A started client that fails tells the pickers only while they live.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };

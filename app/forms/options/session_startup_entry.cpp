@@ -14,9 +14,9 @@ bool Named() { return !modGeneral::gAppName.isEmpty(); }
 
 }  // namespace
 
-bool SessionStartupEntry::Write() {
+bool SessionStartupEntry::Write(QString& why) {
     return Named() && platform::desktop::AutostartEntry(modGeneral::gAppName)
-                          .write(QCoreApplication::applicationFilePath());
+                          .write(QCoreApplication::applicationFilePath(), &why);
 }
 
 bool SessionStartupEntry::Remove() {

@@ -7,7 +7,7 @@ namespace forms {
 
 class SessionStartupEntry : public modOptions::StartupEntry {
 public:
-    bool Write() override;
+    bool Write(QString& why) override;
     bool Remove() override;
     [[nodiscard]] bool Exists() const override;
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <optional>
 
 #include "app/common/private_temp_folder.h"
 #include "app/general/check_status.h"
@@ -33,11 +34,19 @@ void ReplyToMessage(const modGeneral::StoredMessage& message) {
 
 void OpenInMailClient(const modGeneral::StoredMessage& message) {
     const QString title = modGeneral::gAppName + QStringLiteral(" - Open Message Failed");
+    const std::optional<QByteArray> bytes = modGeneral::MessageFileBytes(message);
+    if (!bytes) {
+        vb::MsgBox(QStringLiteral("The message could not be opened: its file changed after the check,\r\n"
+                                  "so its text can no longer be read.\r\n\r\n"
+                                  "Check the account again to read it anew."),
+                   vb::vbExclamation, title);
+        return;
+    }
     for (const char16_t* name : kTemporaryNames) {
         const QString path = TemporaryMessageFile(QString::fromUtf16(name));
         // A file that could not be written is never opened: it could be an
         // older message's.
-        if (path.isEmpty() || !modGeneral::WriteTextFile(path, message)) {
+        if (path.isEmpty() || !modGeneral::WriteMessageFile(path, *bytes)) {
             vb::MsgBox(QStringLiteral("The message could not be written to the temporary folder\r\n") +
                            QDir::toNativeSeparators(PrivateTempFolderPath()) + QStringLiteral("."),
                        vb::vbExclamation, title);

@@ -14,8 +14,8 @@ void ReplyToMessage(const modGeneral::StoredMessage& message);
 
 // Writes a stored message as "temporary.eml" in the program's private
 // temporary folder and opens it with the program the desktop has for that
-// type, else as "temporary.msg"; a message says so when neither opens or the
-// file cannot be written.
+// type, else as "temporary.msg"; a message says so when neither opens, the
+// file cannot be written or the message's own file changed after the check.
 void OpenInMailClient(const modGeneral::StoredMessage& message);
 
 // The temporary message files, deleted when the preview closes and at the end.

@@ -51,7 +51,8 @@ void RulesPage::ImportRules() {
             modRules::gCurrentRule = 1;
             ResetRulesEditor();
         }
-        const bool refused = outcome.status == modRules::RulesFileStatus::WriteFailed;
+        const bool refused = outcome.status == modRules::RulesFileStatus::WriteFailed ||
+                             outcome.status == modRules::RulesFileStatus::Unreadable;
         const modRules::RulesFileMessage message = modRules::ImportMessage(outcome);
         vb::MsgBox(message.text, refused ? vb::vbExclamation : vb::vbInformation, message.title);
     });

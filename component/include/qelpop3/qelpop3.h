@@ -470,8 +470,14 @@ protected:
 // five open bytes to the same code points), so the bytes come back exactly
 // by the reverse mapping. Save writes the message's bytes to a file
 // unchanged; Filename names the message's own file (asked for while the
-// message arrives, it names the file being written). PlainText and HTMLText
-// are the decoded texts, converted from the charset the part declares.
+// message arrives, it names the file being written). A file the component
+// makes ("POP3..."; "QEL..." for S/MIME results) lies in a folder of its
+// process's own, "qelpop3-XXXXXX" in $TMPDIR (else /tmp), and goes with its
+// message; a process that ends without letting its messages go (killed,
+// crashed) leaves that folder behind, and the next process that creates a
+// component object removes it, never one a running process holds.
+// PlainText and HTMLText are the decoded texts, converted from the charset
+// the part declares.
 // Get, GetHeaders and GetLines fetch the message (RETR, TOP); Index is
 // 0-based like Item. A download that does not reach its end (the session
 // ended inside it) leaves no bytes, whatever the size: Body is "", Save

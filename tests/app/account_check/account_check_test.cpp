@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -331,9 +332,14 @@ std::string Lines(const std::string& subject, std::size_t lines, const std::stri
 }
 constexpr std::size_t kLargeLines = 70000;  // over 1 MB: read from the component's file
 
-// The temporary files of the component that are still there.
+// The temporary files of the component that are still there (in the folder
+// of its run).
 QStringList ComponentFiles() {
-    return QDir(QDir::tempPath()).entryList({QStringLiteral("POP3*")}, QDir::Files | QDir::Hidden);
+    QStringList files;
+    QDirIterator it(QDir::tempPath(), {QStringLiteral("POP3*")}, QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    return files;
 }
 
 // While it lives, the kept files hold all the descriptors they may: a
@@ -460,11 +466,17 @@ TEST_F(AccountCheck, OnlyAFileTheComponentMadeIsKept) {
         QString path;
         bool kept;
     };
+    ASSERT_TRUE(temp.mkpath(QStringLiteral("qelpop3-xYz789")));
+    ASSERT_TRUE(temp.mkpath(QStringLiteral("qelpop3-xYz7890")));
     for (const Row& r :
-         {Row{"the component's form of name", temp.filePath(QStringLiteral("POP3aBc123")), true},
-          Row{"a name of the caller's", temp.filePath(QStringLiteral("mine.eml")), false},
+         {Row{"the component's form of name", temp.filePath(QStringLiteral("qelpop3-xYz789/POP3aBc123")),
+              true},
+          Row{"in the temporary folder itself", temp.filePath(QStringLiteral("POP3aBc123")), true},
+          Row{"a name of the caller's", temp.filePath(QStringLiteral("qelpop3-xYz789/mine.eml")), false},
           Row{"another folder", temp.filePath(QStringLiteral("inner/POP3aBc123")), false},
-          Row{"another length", temp.filePath(QStringLiteral("POP3aBc1234")), false}}) {
+          Row{"a folder of another length", temp.filePath(QStringLiteral("qelpop3-xYz7890/POP3aBc123")),
+              false},
+          Row{"another length", temp.filePath(QStringLiteral("qelpop3-xYz789/POP3aBc1234")), false}}) {
         SCOPED_TRACE(r.name);
         QFile file(r.path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("Subject: a\r\n\r\nb") > 0);
@@ -478,21 +490,23 @@ TEST_F(AccountCheck, OnlyAFileTheComponentMadeIsKept) {
     }
 }
 
-// The descriptor of the kept file whose removed name is in the temporary
-// folder; -1 when there is none.
+// The descriptor of the kept file whose removed name is the component's in
+// the temporary folder; -1 when there is none.
 int KeptDescriptor() {
-    const QString removed = QDir::tempPath() + QStringLiteral("/POP3");
     for (const QString& fd :
          QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System)) {
         const QString target = QFileInfo(QStringLiteral("/proc/self/fd/") + fd).symLinkTarget();
-        if (target.startsWith(removed) && target.endsWith(QStringLiteral(" (deleted)"))) return fd.toInt();
+        if (target.startsWith(QDir::tempPath() + QLatin1Char('/')) &&
+            target.contains(QStringLiteral("/POP3")) && target.endsWith(QStringLiteral(" (deleted)")))
+            return fd.toInt();
     }
     return -1;
 }
 
 // A kept file that an outside process shortens after the check gives no
 // wrong bytes and no crash: the preview shows the header block and says the
-// rest could not be read, and Save says it failed and writes nothing.
+// rest could not be read, Save says it failed and writes nothing, and Open
+// says the message's file changed.
 TEST_F(AccountCheck, AKeptFileThatChangedFailsWhereItsBytesAreAsked) {
     const std::string message = Lines("cut", kLargeLines);
     Seed("cut", message);
@@ -515,6 +529,20 @@ TEST_F(AccountCheck, AKeptFileThatChangedFailsWhereItsBytesAreAsked) {
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls().front().title, QStringLiteral("Veltrane - Save Failed"));
     EXPECT_FALSE(QFile::exists(QDir(QDir::tempPath()).filePath(QStringLiteral("cut.eml"))));
+
+    form().email().mnuEmailPreview_Click();
+    ASSERT_TRUE(vb::Forms::IsLoaded<frmPreview>());
+    vb::Forms::Get<frmPreview>()
+        .tbrButtons(frmPreviewElements::tbrButtons::kMessage)
+        .Buttons(QStringLiteral("Open"))
+        .QtButton()
+        .click();
+    vb::Forms::Unload<frmPreview>();
+    ASSERT_EQ(boxes.Calls().size(), 2u);
+    EXPECT_EQ(boxes.Calls().back().title.toStdString(), "Veltrane - Open Message Failed");
+    EXPECT_EQ(boxes.Calls().back().prompt.toStdString(),
+              "The message could not be opened: its file changed after the check,\r\n"
+              "so its text can no longer be read.\r\n\r\nCheck the account again to read it anew.");
 }
 
 // A server that refuses the login or the connection costs one box, or none

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/common/app_settings.h"
 #include "app/common/stored_number.h"
@@ -157,6 +158,50 @@ TEST_F(AccountTable, NoAccountsLeavesOnlyThePlaceholderSlot) {
     EXPECT_EQ(gAccounts.UBound(), 0);
     EXPECT_EQ(Live(0), (Saved{0, "", "", 0, "", "", "", 255, 5, "", "", 1}));
     EXPECT_EQ(page.shown, 0);
+}
+
+// The accounts loaded are those whose values are stored, whatever "AcntNum"
+// says; the count agrees only when it gives their number, as a save writes it.
+TEST_F(AccountTable, TheStoredAccountsAreFoundByTheirKeysWhateverTheCountSays) {
+    struct Row {
+        const char* name;
+        const char* count;  // nullptr: no "AcntNum"
+        std::vector<const char*> keys;
+        int16_t loaded;
+        bool agrees;
+    };
+    const Row rows[] = {
+        {"no count, nothing stored", nullptr, {}, 0, true},
+        {"no count, one account", nullptr, {"AcntName1"}, 1, false},
+        {"zero, two accounts", "0", {"AcntName1", "AcntPassword2"}, 2, false},
+        {"not a number", "abc", {"AcntName1"}, 1, false},
+        {"empty", "", {"AcntName1", "AcntName2"}, 2, false},
+        {"past the 64-bit range", "99999999999999999999", {"AcntName1"}, 1, false},
+        {"past the 16-bit range", "99999999999", {"AcntName1"}, 1, false},
+        {"negative", "-1", {"AcntName1"}, 1, false},
+        {"too small", "1", {"AcntName1", "AcntSoundOn2"}, 2, false},
+        {"too large", "3", {"AcntName1", "AcntName2"}, 2, false},
+        {"right, with blanks", " 2 ", {"AcntName1", "AcntColourIndex2"}, 2, true},
+        {"a gap below the highest", "3", {"AcntName1", "AcntPassword3"}, 3, true},
+        {"numbers no save writes",
+         "1",
+         {"AcntName1", "AcntName02", "AcntName0", "AcntNameX", "AcntName32768"},
+         1,
+         true},
+        {"the most accounts", "32767", {"acntname32767"}, 32767, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_FALSE(platform::store::DeleteSetting(kAppKey.toStdString(), "Settings"));
+        if (row.count) {
+            ASSERT_TRUE(SaveSetting(kAppKey, "Settings", "AcntNum", row.count));
+        }
+        for (const char* key : row.keys) ASSERT_TRUE(SaveSetting(kAppKey, "Settings", key, "kept"));
+        const std::optional<QString> stated = StatedAccountCount();
+        EXPECT_EQ(stated.value_or(QStringLiteral("<none>")).toStdString(), row.count ? row.count : "<none>");
+        EXPECT_EQ(StoredAccountCount(), row.loaded);
+        EXPECT_EQ(StatedCountAgrees(stated, row.loaded), row.agrees);
+    }
 }
 
 TEST_F(AccountTable, CopyToEditBufferCopiesEveryField) {

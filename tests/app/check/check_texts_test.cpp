@@ -30,14 +30,18 @@ TEST(CheckTexts, ResultTextsFirstMatchWins) {
         bool connected;
         int16_t count;
         bool stop;
+        int16_t unread;  // messages the check could not read
         const char* result;
     };
     for (const Row& r :
-         {Row{true, 3, false, "Home - 3 Messages"}, Row{true, 1, true, "Home - 1 Message"},
-          Row{true, 0, false, "Home - No Messages"}, Row{false, 4, true, "Home - User Stopped Retrieval"},
-          Row{false, 4, false, "Home - Error Accessing Account"}}) {
+         {Row{true, 3, false, 0, "Home - 3 Messages"}, Row{true, 1, true, 0, "Home - 1 Message"},
+          Row{true, 0, false, 0, "Home - No Messages"},
+          Row{true, 2, false, 1, "Home - 2 Messages, 1 Could Not Be Read"},
+          Row{true, 0, false, 3, "Home - No Messages, 3 Could Not Be Read"},
+          Row{false, 4, true, 1, "Home - User Stopped Retrieval"},
+          Row{false, 4, false, 0, "Home - Error Accessing Account"}}) {
         SCOPED_TRACE(r.result);
-        EXPECT_EQ(CheckResultText(QStringLiteral("Home"), r.connected, r.count, r.stop),
+        EXPECT_EQ(CheckResultText(QStringLiteral("Home"), r.connected, r.count, r.stop, r.unread),
                   QString::fromLatin1(r.result));
     }
 }

@@ -1,9 +1,10 @@
 // The account check's stages against a scripted server, through the main
 // window: a mailbox past the most messages a check lists, a message far
-// larger than the server listed it, and the user's stop while the downloaded
-// messages are read.
+// larger than the server listed it, the user's stop while the downloaded
+// messages are read, and messages whose files go while they download.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "app/common/app_settings.h"
 #include "app/forms/common/wave_sound.h"
 #include "app/forms/main_window/frm_main.h"
+#include "app/forms/main_window/window_slots.h"
 #include "app/general/check_status.h"
 #include "app/general/message_store.h"
 #include "app/options/option_values.h"
@@ -188,6 +190,111 @@ TEST_F(CheckStages, AMessageFarLargerThanListedIsKeptInItsFileAndAStopWhileReadi
     EXPECT_TRUE(bytes->endsWith("--b1--\r\n"));
     EXPECT_TRUE(Msg(1, 1).Attach);
     EXPECT_EQ(PlainTextOf(Msg(1, 1)), QStringLiteral("See the attachment.\r\n"));
+}
+
+// One mailed message of a session: its UID, its bytes, and whether the
+// server pauses halfway through sending it.
+struct Mailed {
+    std::string uid;
+    std::string message;
+    bool pause = false;
+};
+
+// One session that lists and sends every message, the paused ones in two
+// halves 300 ms apart; QUIT.
+Script MailedSession(const std::vector<Mailed>& mailed) {
+    std::string list, uidl;
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < mailed.size(); ++i) {
+        list += std::to_string(i + 1) + " " + std::to_string(mailed[i].message.size()) + "\r\n";
+        uidl += std::to_string(i + 1) + " " + mailed[i].uid + "\r\n";
+        total += mailed[i].message.size();
+    }
+    Script script = LoginAndReplies(std::to_string(mailed.size()) + " " + std::to_string(total), list, uidl);
+    for (const Mailed& m : mailed) {
+        const std::string reply = RetrReply(m.message);
+        script.push_back(Receive());
+        if (!m.pause) {
+            script.push_back(Send(reply));
+            continue;
+        }
+        script.push_back(Send(reply.substr(0, reply.size() / 2)));
+        script.push_back(Pause(300));
+        script.push_back(Send(reply.substr(reply.size() / 2)));
+    }
+    script.push_back(Receive());
+    script.push_back(Send("+OK bye\r\n"));
+    return script;
+}
+
+// The component's message files (in its run's folder) that a cleaner of the
+// temporary folder removes while the first check downloads (one kept open by the check, one
+// read whole) are told in the result and the status bar, listed neither as
+// messages nor as new ones, and read by the next check, also when quick
+// checking finds as many messages on the server as are listed.
+TEST_F(CheckStages, MessagesWhoseFilesGoWhileTheyDownloadAreToldAndReadByTheNextCheck) {
+    const Mailed a{"u-a", Mail(1)}, c{"u-c", Mail(3)};
+    const Mailed b{"u-b", LargeMail(100'000), true}, d{"u-d", LargeMail(std::size_t{2} << 20), true};
+    Mailed bWhole = b, dWhole = d;
+    bWhole.pause = dWhole.pause = false;
+    // Meanwhile another mail program deleted a and c.
+    FakePop3Server server({MailedSession({a, b, c, d}), MailedSession({bWhole, dWhole})});
+    frmMain& form = Open(server.port());
+    modOptions::gOpt.QuickCheck = 1;
+    vb::ScriptedMsgBoxes boxes;
+    QStringList removed;
+    QTimer cleaner;
+    cleaner.setInterval(1);
+    QObject::connect(&cleaner, &QTimer::timeout, [&] {
+        const QDir temp(QDir::tempPath());
+        for (const QString& run : temp.entryList({QStringLiteral("qelpop3-*")}, QDir::Dirs)) {
+            QDir folder(temp.filePath(run));
+            for (const QString& name : folder.entryList({QStringLiteral("POP3*")}, QDir::Files))
+                if (folder.remove(name)) removed << name;
+        }
+    });
+    const auto listed = [&form] {
+        QStringList rows;
+        for (int row = 1; row <= form.controls().lvwEmail.ItemCount(); ++row)
+            rows << form.controls().lvwEmail.Item(row).SubItems(2);
+        return rows.join(' ');
+    };
+    const auto newFlags = [] {
+        QString flags;
+        for (int16_t m = 1; m <= gAccounts[1].MsgCount; ++m) flags += Msg(1, m).New ? 'N' : '.';
+        return flags;
+    };
+    struct Stage {
+        const char* name;
+        bool cleaned;
+        const char* result;
+        const char* rows;
+        const char* uids;
+        const char* flags;
+    };
+    for (const Stage& stage :
+         {Stage{"files removed", true, "Home - 2 Messages, 2 Could Not Be Read", "m1 m3", "u-a u-c", "NN"},
+          Stage{"the next check", false, "Home - 2 Messages", "large large", "u-b u-d", "NN"}}) {
+        SCOPED_TRACE(stage.name);
+        if (stage.cleaned) cleaner.start();
+        Check(form);
+        cleaner.stop();
+        if (stage.cleaned) {
+            EXPECT_EQ(removed.size(), 2) << removed.join(' ').toStdString();
+        }
+        EXPECT_EQ(gAccounts[1].Result.toStdString(), stage.result);
+        EXPECT_EQ(form.controls().StatusBar.PanelText(forms::panel::kResult).toStdString(), stage.result);
+        EXPECT_EQ(listed().toStdString(), stage.rows);
+        QStringList uids;
+        for (int16_t m = 1; m <= gAccounts[1].MsgCount; ++m) uids << Msg(1, m).Uid;
+        EXPECT_EQ(uids.join(' ').toStdString(), stage.uids);
+        EXPECT_EQ(newFlags().toStdString(), stage.flags);
+        EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls().front().prompt.toStdString();
+    }
+    EXPECT_EQ(server.accepted(), 2u) << "quick checking did not skip the messages not read";
+    const std::optional<QByteArray> bytes = MessageBytes(Msg(1, 2));
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), static_cast<qsizetype>(d.message.size()));
 }
 
 // The server's name is looked up without holding the window: its loop runs

@@ -42,9 +42,12 @@ protected:
         vb::Forms::Get<frmMain>().mQuitting = true;
         vb::Forms::Unload<frmMain>();
     }
-    // The accounts in this order; the window loaded afresh.
+    // The accounts in this order, and no other; the window loaded afresh.
     frmMain& Open(const std::vector<Account>& accounts) {
         const QString settings = QStringLiteral("Settings");
+        // An account an earlier row added is stored still, and would be loaded.
+        const QStringList earlier = SettingNames(kAppKey, settings);
+        ReplaceSettings(kAppKey, settings, {}, {earlier.begin(), earlier.end()});
         SaveSetting(kAppKey, settings, QStringLiteral("AcntNum"), QString::number(accounts.size()));
         for (std::size_t i = 0; i < accounts.size(); ++i) {
             const QString n = QString::number(i + 1);

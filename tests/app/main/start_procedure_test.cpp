@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -241,9 +242,53 @@ INSTANTIATE_TEST_SUITE_P(
                    "it is a link to a device, not a file."}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// "AcntNum" beyond the stored accounts: the stored ones are loaded at once,
-// the user is told once, and the number is put right.
-TEST_F(StartProcedure, AnAccountNumberBeyondTheStoredAccountsLoadsTheStoredOnesAndIsToldOnce) {
+// Whatever "AcntNum" says, the stored accounts are loaded at once, and a
+// count that is not theirs is quoted in the box and put right (the real
+// program's process cases show it told once and an added account writing
+// over none).
+TEST_F(StartProcedure, TheStoredAccountsAreLoadedWhateverTheirCountSays) {
+    struct Row {
+        const char* name;
+        const char* count;  // nullptr: no "AcntNum"
+        int stored;         // accounts 1 to stored
+        const char* told;   // the box's start; nullptr: no box
+    };
+    const Row rows[] = {
+        {"no count", nullptr, 1, "gives no number of accounts,\r\nbut holds the settings of 1:"},
+        {"empty", "", 2, "gives no number of accounts,\r\nbut holds the settings of 2:"},
+        {"zero", "0", 1, "gives the number of accounts as 0,\r\nbut holds the settings of 1:"},
+        {"not a number", "abc", 2,
+         "gives the number of accounts as \"abc\",\r\nbut holds the settings of 2:"},
+        {"past the number type", "99999999999", 1,
+         "gives the number of accounts as 99999999999,\r\nbut holds the settings of 1:"},
+        {"negative", "-1", 2, "gives the number of accounts as -1,\r\nbut holds the settings of 2:"},
+        {"too small", "1", 2, "gives the number of accounts as 1,\r\nbut holds the settings of 2:"},
+        {"too large", "32767", 1, "gives the number of accounts as 32767,\r\nbut holds the settings of 1:"},
+        {"right", "2", 2, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QStringList names = SettingNames(kAppKey, kSettings);
+        ASSERT_TRUE(ReplaceSettings(kAppKey, kSettings, {{QStringLiteral("FirstUse"), QStringLiteral("1")}},
+                                    {names.begin(), names.end()}));
+        if (row.count) Store(kSettings, QStringLiteral("AcntNum"), QString::fromLatin1(row.count));
+        for (int i = 1; i <= row.stored; ++i) StoreAccount(i, QStringLiteral("Keep %1").arg(i), true);
+        vb::ScriptedMsgBoxes boxes;
+        frmMain& main = Start();
+        EXPECT_EQ(main.controls().TabStripEmail.TabCount(), row.stored);
+        ASSERT_EQ(boxes.Calls().size(), row.told ? 1U : 0U);
+        if (row.told) {
+            EXPECT_EQ(boxes.Calls()[0].prompt.left(std::strlen(row.told) + 19).toStdString(),
+                      std::string("Your settings file ") + row.told);
+        }
+        EXPECT_EQ(Stored(kSettings, QStringLiteral("AcntNum")), QString::number(row.stored));
+        TearDown();
+    }
+}
+
+// A gap in the stored numbers is no end: the accounts up to the highest
+// number stored are loaded.
+TEST_F(StartProcedure, AGapInTheStoredAccountsHidesNoneAfterIt) {
     Store(kSettings, QStringLiteral("FirstUse"), QStringLiteral("1"));
     Store(kSettings, QStringLiteral("AcntNum"), QStringLiteral("32767"));
     StoreAccount(1, QStringLiteral("Home"), true);
@@ -253,14 +298,10 @@ TEST_F(StartProcedure, AnAccountNumberBeyondTheStoredAccountsLoadsTheStoredOnesA
     frmMain& main = Start();
     EXPECT_FALSE(quick.hasExpired());
     EXPECT_EQ(main.controls().TabStripEmail.TabCount(), 3) << "up to the highest account stored";
-    EXPECT_EQ(main.controls().TabStripAcnts.TabCount(), 3);
     ASSERT_EQ(boxes.Calls().size(), 1U);
-    EXPECT_EQ(boxes.Calls()[0].title, QStringLiteral("Veltrane - Accounts"));
-    EXPECT_TRUE(boxes.Calls()[0].prompt.startsWith(QStringLiteral(
-        "Your settings file gives the number of accounts as 32767,\r\nbut holds the settings of 3:")))
-        << boxes.Calls()[0].prompt.toStdString();
     EXPECT_TRUE(boxes.Calls()[0].prompt.contains(
-        QStringLiteral("The 3 stored accounts are loaded, and the number is set to 3.")));
+        QStringLiteral("The 3 stored accounts are loaded, and the number is set to 3.")))
+        << boxes.Calls()[0].prompt.toStdString();
     EXPECT_EQ(Stored(kSettings, QStringLiteral("AcntNum")), QStringLiteral("3"));
     EXPECT_EQ(Stored(kSettings, QStringLiteral("AcntPassword3")), QStringLiteral("gap"));
 }

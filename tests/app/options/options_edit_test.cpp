@@ -19,7 +19,10 @@ public:
     int writes = 0, removes = 0;
     bool works = true;
     FakeStartupEntry() : registration_(gStartupEntry.Register(*this)) {}
-    bool Write() override { return ++writes, works; }
+    bool Write(QString& why) override {
+        why = QStringLiteral("the entry's folder is not yours.");
+        return ++writes, works;
+    }
     bool Remove() override { return ++removes, works; }
     [[nodiscard]] bool Exists() const override { return writes > removes; }
 
@@ -169,6 +172,18 @@ TEST_F(OptionsEditTest, AnEntryThatCannotBeWrittenKeepsTheOldChoiceAndSaysSo) {
     EXPECT_EQ(gOpt.QuickCheck, 0) << "the other options are still saved";
     ASSERT_EQ(view.Calls("Report").size(), 1);
     EXPECT_TRUE(view.Calls("Report").first().startsWith("Report Run at StartUp: "));
+
+    // Switched on, the entry's own reason follows.
+    view.calls.clear();
+    gOpt.RunStartUp = 0;
+    gEditOpt.RunStartUp = 1;
+    SaveOptions();
+    EXPECT_EQ(gOpt.RunStartUp, 0);
+    ASSERT_EQ(view.Calls("Report").size(), 1);
+    EXPECT_EQ(view.Calls("Report").first().toStdString(),
+              "Report Run at StartUp: The autostart entry could not be written, so " +
+                  modGeneral::gAppName.toStdString() +
+                  " will not start when you log on.\r\n\r\nthe entry's folder is not yours.");
 }
 
 TEST_F(OptionsEditTest, MenusAreRestyledOnlyWhenTheThemeOrAColourBoxChanged) {

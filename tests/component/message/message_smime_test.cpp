@@ -78,9 +78,10 @@ std::string ToCrlf(const std::string& lf) {
     return out;
 }
 
+// The component's "QEL" files, which lie in the folder of its run.
 int QelFiles() {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(TempDir()))
+    for (const auto& e : fs::recursive_directory_iterator(TempDir()))
         if (e.path().filename().string().rfind("QEL", 0) == 0) ++n;
     return n;
 }

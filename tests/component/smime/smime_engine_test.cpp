@@ -49,9 +49,10 @@ std::string BodyOf(const std::string& message) {
     return blank == std::string::npos ? std::string() : message.substr(blank + 4);
 }
 
+// The "QEL" files under `dir`, the folder of the run's included.
 int QelFilesIn(const fs::path& dir) {
     int n = 0;
-    for (const auto& e : fs::directory_iterator(dir))
+    for (const auto& e : fs::recursive_directory_iterator(dir))
         if (e.path().filename().string().rfind("QEL", 0) == 0) ++n;
     return n;
 }

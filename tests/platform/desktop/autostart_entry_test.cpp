@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 
 namespace platform::desktop {
 namespace {
@@ -91,6 +94,81 @@ TEST(AutostartEntry, NoOtherUserCanChangeTheEntryWhateverTheUmask) {
         EXPECT_EQ(mode(file), 0644u);
         EXPECT_EQ(entry.program(), QString("/usr/bin/veltrane"));
     }
+}
+
+// A folder another user owns: made and given away when the test may do so,
+// else the root folder (which no test writes into either way).
+std::filesystem::path ForeignFolder(const std::filesystem::path& wanted) {
+    if (::geteuid() != 0) return "/";
+    std::filesystem::create_directories(wanted);
+    if (::chown(wanted.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown " << wanted;
+    return wanted;
+}
+
+// Whoever may change the entry's folder may change what the session starts:
+// writing the entry takes the group's and the world's write rights from its
+// folder, also one left that way earlier; into a folder of another user's,
+// or through a link into one, no entry is written and the user is told why.
+TEST(AutostartEntry, TheEntrysFolderIsMadeTheUsersAloneOrGetsNoEntry) {
+    const AutostartEntry entry("Veltrane");
+    const std::filesystem::path file = entry.path().toStdString();
+    const std::filesystem::path folder = file.parent_path();
+    const std::filesystem::path elsewhere = folder.parent_path() / "elsewhere";
+    const auto mode = [](const std::filesystem::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    struct Row {
+        const char* name;
+        mode_t before;                                // the folder's mode before; 0: made by make
+        std::function<std::filesystem::path()> make;  // another user's folder the entry would go to
+        mode_t after;
+    };
+    const Row rows[] = {
+        {"open to all, as left earlier", 0777, nullptr, 0755},
+        {"open to the group", 0775, nullptr, 0755},
+        {"the user's alone", 0700, nullptr, 0700},
+        {"another user's", 0,
+         [&] {
+             const std::filesystem::path foreign = ForeignFolder(folder);
+             if (foreign != folder) std::filesystem::create_directory_symlink(foreign, folder);
+             return foreign;
+         },
+         0},
+        {"linked into another user's", 0700,
+         [&] {
+             const std::filesystem::path foreign = ForeignFolder(elsewhere);
+             std::filesystem::create_symlink(foreign / "veltrane.desktop", file);
+             return foreign;
+         },
+         0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::remove_all(elsewhere);
+        if (row.before != 0) {
+            std::filesystem::create_directories(folder);
+            ::chmod(folder.c_str(), row.before);
+        }
+        const std::filesystem::path foreign = row.make ? row.make() : std::filesystem::path();
+        QString why;
+        const bool written = entry.write("/usr/bin/veltrane", &why);
+        if (foreign.empty()) {
+            ASSERT_TRUE(written) << why.toStdString();
+            EXPECT_EQ(mode(folder), row.after);
+            EXPECT_EQ(mode(file), 0644u);
+            continue;
+        }
+        EXPECT_FALSE(written);
+        EXPECT_EQ(why.toStdString(), "The folder " + foreign.string() + " belongs to " +
+                                         (foreign == "/" ? "root" : "nobody") +
+                                         ", who could change what it starts: no entry is written into it.");
+        EXPECT_FALSE(std::filesystem::exists(foreign / "Veltrane.desktop"));
+        EXPECT_FALSE(std::filesystem::exists(foreign / "veltrane.desktop"));
+    }
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(elsewhere);
 }
 
 TEST(AutostartEntry, RelativeProgramIsRefusedAndTheOldEntryKept) {

@@ -192,9 +192,10 @@ TEST(SettingsStore, LinesThatAreNoSettingSurviveEverySaveAsTheyStand) {
     ASSERT_FALSE(SaveSetting(kApp, "Settings", "AcntName1", " Home "));
     ASSERT_FALSE(DeleteSetting(kApp, "Settings", "AcntNum"));
     const std::string text = Slurp(file);
+    // The file keeps the CR LF one of its lines had, now on every line.
     for (const std::string& line :
-         {std::string("\nstray before any section\n"), "\n" + odd + "\n",
-          std::string("\n# my note\n; old=1\n"), std::string("\n[Settings\\Opt\nMinutes=5\n")})
+         {std::string("\r\nstray before any section\r\n"), "\r\n" + odd + "\r\n",
+          std::string("\r\n# my note\r\n; old=1\r\n"), std::string("\r\n[Settings\\Opt\r\nMinutes=5\r\n")})
         EXPECT_NE(text.find(line), std::string::npos) << text;
     EXPECT_EQ(GetSetting(kApp, "Settings", "AcntName1"), " Home ");
     EXPECT_EQ(GetSetting(kApp, "Settings", "AcntNum", "gone"), "gone");

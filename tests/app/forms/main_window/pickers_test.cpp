@@ -2,6 +2,7 @@
 // client from the window, and the Options page's tools: tooltip switches,
 // column widths, read-me and home page.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +146,62 @@ TEST_F(Pickers, EveryKindOfPathOnBothPages) {
                 EXPECT_TRUE(Ran(c.ran));
             }
         }
+    }
+}
+
+// A client that cannot be started, or that fails right after its start, is
+// named in a box with why and its status, from the picker's Test and from the
+// window's start button alike; one that starts and ends well shows none.
+TEST_F(Pickers, AClientThatFailsToStartIsNamedWithItsStatus) {
+    frmMain& form = *form_;
+    struct Row {
+        const char* name;
+        const char* script;  // the client's text; it leaves its process number in <name>.pid first
+        bool fromWindow;     // the window's start button, else the Options page's Test
+        const char* why;     // the box's reason; empty: no box
+    };
+    const Row rows[] = {
+        {"a failure status", "exit 3", false, "It ended right after its start with the status 3."},
+        {"a failure status, started by the window", "exit 4", true,
+         "It ended right after its start with the status 4."},
+        {"a signal", "kill -SEGV $$", false,
+         "It was ended right after its start by signal 11 (Segmentation fault)."},
+        {"an interpreter that is missing", nullptr, false, "Failed to execute child process"},
+        {"a clean end", "exit 0", false, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString name = QString::fromLatin1(row.name).replace(' ', '-').replace(',', '_');
+        const QString pidFile = Path(name + ".pid");
+        const QString client =
+            row.script
+                ? Write(name, "#!/bin/sh\necho $$ > '" + pidFile.toUtf8() + "'\n" + row.script + "\n", true)
+                : Write(name, "#!/no/such/interpreter\n", true);
+        form.controls().txtDefaultClient.SetText(client);
+        const std::size_t before = boxes_.Calls().size();
+        if (row.fromWindow) {
+            SaveOptions();
+            Click(form.controls().tbrButtons(tbrButtons::kStartEmailClient), "StartEmailClient");
+        } else {
+            Click(form.controls().tbrClient(tbrClient::kDefault), "Test");
+        }
+        if (*row.why == '\0') {
+            // Once the client has ended and is reaped, its end was heard.
+            ASSERT_TRUE(testsupport::PumpUntil([&] { return QFile(pidFile).size() > 0; }));
+            QFile written(pidFile);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            const pid_t pid = written.readAll().trimmed().toInt();
+            ASSERT_TRUE(testsupport::PumpUntil([pid] { return ::kill(pid, 0) != 0; }));
+            EXPECT_EQ(boxes_.Calls().size(), before);
+            continue;
+        }
+        ASSERT_TRUE(testsupport::PumpUntil([&] { return boxes_.Calls().size() > before; }));
+        const vb::MsgBoxCall& box = boxes_.Calls().back();
+        EXPECT_EQ(box.title, modGeneral::gAppName + " - Email Client Error");
+        EXPECT_TRUE(box.prompt.startsWith("The Email Client Program could not be started:\r\n" + client +
+                                          "\r\n\r\n" + QString::fromLatin1(row.why)))
+            << box.prompt.toStdString();
+        EXPECT_EQ(box.buttons, vb::vbExclamation | vb::vbOKOnly);
     }
 }
 

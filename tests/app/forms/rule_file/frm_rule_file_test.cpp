@@ -181,19 +181,34 @@ TEST_F(FrmRuleFileTest, ImportAsksForAFileAndSaysWhatHappened) {
         "[Rules]\nRuleCount=2\n[Rule1]\nName=Mine\nAccount=Home\n[Rule2]\nName=Theirs\nAccount=Office\n");
     const QString empty = QDir::temp().filePath("Empty.ini");
     WriteRaw(empty.toStdString(), "[Rules]\nRuleCount=0\n");
+    const QString folder = QDir::temp().filePath("Folder.ini"), binary = QDir::temp().filePath("Binary.ini");
+    QDir().mkpath(folder);
+    WriteRaw(binary.toStdString(), std::string("[Rules]\nRuleCount=1\0\n", 21));
     struct Case {
         const char* what;
         QString path;  // empty: the dialog is cancelled
         const char* title;
         int buttons;
+        QString says;  // what the box says, when it matters
     };
+    const QString unread = "Rule Import Failed.\r\n\r\nThe Rule File could not be read:\r\n";
     const Case cases[] = {
-        {"cancelled", QString(), nullptr, 0},
-        {"no rules", empty, "Veltrane - Rule Import Failed", vb::vbInformation},
-        {"imported", chosen, "Veltrane - Rule Import Successful", vb::vbInformation},
+        {"cancelled", QString(), nullptr, 0, QString()},
+        {"no rules", empty, "Veltrane - Rule Import Failed", vb::vbInformation,
+         "does not appear          \r\nto be the correct format"},
+        // A file that cannot be read says why, not that it is no rules file.
+        {"a folder", folder, "Veltrane - Rule Import Failed", vb::vbExclamation,
+         unread + folder +
+             "\r\nnot a regular file (a folder, pipe or device is neither read nor replaced).\r\n"},
+        {"binary data", binary, "Veltrane - Rule Import Failed", vb::vbExclamation,
+         unread + binary + "\r\nbinary data, not a text file.\r\n"},
+        {"gone since it was chosen", QDir::temp().filePath("Gone.ini"), "Veltrane - Rule Import Failed",
+         vb::vbExclamation,
+         unread + QDir::temp().filePath("Gone.ini") + "\r\nNo such file or directory.\r\n"},
+        {"imported", chosen, "Veltrane - Rule Import Successful", vb::vbInformation, "successfully imported"},
         // Asked, and left at the default answer: the file of that name stays.
         {"its name is taken now", chosen, "Veltrane - Rule Import",
-         vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2},
+         vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2, "Replace it with the imported Rules?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -213,6 +228,7 @@ TEST_F(FrmRuleFileTest, ImportAsksForAFileAndSaysWhatHappened) {
             ASSERT_EQ(boxes.Calls().size(), 1u);
             EXPECT_EQ(boxes.Calls()[0].title, c.title);
             EXPECT_EQ(boxes.Calls()[0].buttons, c.buttons);
+            EXPECT_TRUE(boxes.Calls()[0].prompt.contains(c.says)) << boxes.Calls()[0].prompt.toStdString();
         } else {
             EXPECT_TRUE(boxes.Calls().empty()) << "a cancel says nothing";
         }

@@ -1,0 +1,74 @@
+"""A POP3 server on 127.0.0.1 for what the test Dovecot will not do: it
+serves the same messages to every session (USER and PASS taken as they
+come), and before the second half of a message that is held it calls the
+case's hook and waits for it to return."""
+import socket
+import threading
+
+
+class ScriptedPop3:
+    def __init__(self, messages):
+        """messages: (uid, text) pairs, text with CR LF line ends."""
+        self.messages = [(uid, text.encode()) for uid, text in messages]
+        self.held = set()  # numbers (from 1) of the messages held halfway
+        self.hook = None   # called with the number of a held message
+        self.sessions = []  # the commands of each session, in order
+        self._listener = socket.create_server(("127.0.0.1", 0))
+        self.port = self._listener.getsockname()[1]
+        self._thread = threading.Thread(target=self._serve, daemon=True)
+        self._thread.start()
+
+    def close(self):
+        self._listener.close()
+
+    def quits(self):
+        """the sessions that ended with QUIT."""
+        return sum(1 for commands in self.sessions if commands and commands[-1] == "QUIT")
+
+    def _serve(self):
+        while True:
+            try:
+                client, _ = self._listener.accept()
+            except OSError:
+                return  # closed
+            with client, client.makefile("rb") as lines:
+                self._session(client, lines)
+
+    def _session(self, client, lines):
+        commands = []
+        self.sessions.append(commands)
+        client.sendall(b"+OK ready\r\n")
+        for raw in lines:
+            command = raw.decode(errors="replace").strip()
+            commands.append(command)
+            verb, _, argument = command.partition(" ")
+            verb = verb.upper()
+            if verb == "QUIT":
+                client.sendall(b"+OK bye\r\n")
+                return
+            if verb in ("USER", "PASS"):
+                client.sendall(b"+OK\r\n")
+            elif verb == "STAT":
+                total = sum(len(text) for _, text in self.messages)
+                client.sendall(f"+OK {len(self.messages)} {total}\r\n".encode())
+            elif verb in ("LIST", "UIDL"):
+                rows = [f"{n} {len(text) if verb == 'LIST' else uid}\r\n"
+                        for n, (uid, text) in enumerate(self.messages, 1)]
+                client.sendall(("+OK\r\n" + "".join(rows) + ".\r\n").encode())
+            elif verb == "RETR" and argument.isdigit() and 1 <= int(argument) <= len(self.messages):
+                self._retr(client, int(argument))
+            else:
+                client.sendall(b"-ERR not here\r\n")
+
+    def _retr(self, client, number):
+        text = self.messages[number - 1][1]
+        stuffed = b"\r\n".join(b"." + line if line.startswith(b".") else line
+                               for line in text.removesuffix(b"\r\n").split(b"\r\n"))
+        reply = b"+OK\r\n" + stuffed + b"\r\n.\r\n"
+        if number not in self.held or not self.hook:
+            client.sendall(reply)
+            return
+        half = len(reply) // 2
+        client.sendall(reply[:half])
+        self.hook(number)
+        client.sendall(reply[half:])
