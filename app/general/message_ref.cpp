@@ -34,6 +34,8 @@ MessageRef RefOf(int16_t account, int16_t msg) {
     ref.account = account;
     ref.slot = msg;
     ref.uid = stored.Uid;
+    // The UID alone tells a message that has one.
+    if (!ref.uid.isEmpty()) return ref;
     ref.from = stored.From;
     ref.subject = stored.Subject;
     ref.date = stored.Date;

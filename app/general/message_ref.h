@@ -19,7 +19,7 @@ struct MessageRef {
     int16_t account = 0;     // the account's number where last found; 0 when gone
     int16_t slot = 0;        // where the message was last found; 0 when gone
     QString uid;
-    // A message without a UID is known by these instead.
+    // A message without a UID is known by these instead (empty for one with a UID).
     QString from;
     QString subject;
     std::optional<QDateTime> date;

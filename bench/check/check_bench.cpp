@@ -1,22 +1,26 @@
 // The Email page's Check command end to end against the test Dovecot server,
-// beside the component alone downloading the same mailbox, in alternating
-// rounds in one process: the program's own work is the check's time less the
-// component's. Mailboxes of 100, 1 000 and 10 000 messages of 10 KB and one
-// message of 20 MB, over plain POP3 and implicit TLS, with the window shown
-// and minimised. After each round it prints the times (the check's also as
-// a multiple of the component's alone in the same round), the resident
-// memory (after, and the peak during the check), the longest the window went
-// without handling its events, and how long the account's tab and the
-// preview of its first message took to open; the counters give the medians,
-// the worst round, the peak over idle and the later rounds' processor time
-// against the first round's (a check of an unchanged mailbox).
+// beside the component alone downloading the same mailbox, interleaved in
+// every round in one process: the program's own work is the check's less the
+// component's in the same round. Mailboxes of 100, 1 000 and 10 000 messages
+// of 10 KB and one message of 20 MB, over plain POP3 and implicit TLS, with
+// the window shown and minimised; and 300 messages of 10 KB through a proxy
+// that holds every byte half a round trip of 20 or 50 ms each way, as a
+// server across the internet, where the check mostly waits. After each round
+// it prints the times (the window thread's processor and wall-clock time),
+// the resident memory (after, and the peak during the check), the longest
+// the window went without handling its events, and how long the account's
+// tab and the preview of its first message took to open; after the rounds,
+// min / median / max of each over the rounds, with the load of the machine
+// and the cores the process was pinned to and ran on.
 //
 // Run it on an X display with a window manager (run_check_bench.sh starts
-// Xvfb and openbox) and with the test server's environment (the test
-// launcher sets it); each mailbox in a process of its own so that one
-// mailbox's memory does not weigh on the next: --benchmark_filter=1000x.
+// Xvfb and openbox, the proxies, and pins the bench to cores of its own) and
+// with the test server's environment (the test launcher sets it); each
+// mailbox in a process of its own so that one mailbox's memory does not weigh
+// on the next: --benchmark_filter=1000x.
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <QApplication>
@@ -30,6 +34,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,13 +63,13 @@ struct Shape {
     const char* name;
     int count;
     std::size_t bytes;
-    int rounds;
+    int roundTripMs = 0;  // through the delay proxy; 0: straight to the server
 };
 
-constexpr Shape kShapes[] = {{"100x10KB", 100, 10 * 1024, 10},
-                             {"1000x10KB", 1000, 10 * 1024, 10},
-                             {"10000x10KB", 10000, 10 * 1024, 5},
-                             {"1x20MB", 1, std::size_t{20} << 20, 3}};
+constexpr int kRounds = 10;
+constexpr Shape kShapes[] = {{"100x10KB", 100, 10 * 1024},           {"1000x10KB", 1000, 10 * 1024},
+                             {"10000x10KB", 10000, 10 * 1024},       {"1x20MB", 1, std::size_t{20} << 20},
+                             {"300x10KB-rtt20", 300, 10 * 1024, 20}, {"300x10KB-rtt50", 300, 10 * 1024, 50}};
 
 // Resident memory in MB: now, and the peak since the last ResetPeak.
 double StatusMb(const char* field) {
@@ -124,7 +131,7 @@ const testsupport::Pop3dServer& Server() {
 
 const testsupport::Pop3dMailbox& Mailbox(const Shape& shape) {
     static std::map<std::string, std::unique_ptr<testsupport::Pop3dMailbox>> boxes;
-    auto& box = boxes[shape.name];
+    auto& box = boxes[std::to_string(shape.count) + "x" + std::to_string(shape.bytes)];
     if (box) return *box;
     box = std::make_unique<testsupport::Pop3dMailbox>(Server());
     for (int i = 1; i <= shape.count; ++i) {
@@ -167,18 +174,34 @@ private:
     Took start_;
 };
 
+// The port the check and the component alone connect to: the server's, or
+// for a shape with a round trip the proxy's that run_check_bench.sh started
+// for it (CHECK_BENCH_PROXIES="20:port 50:port").
+int PortFor(const Shape& shape, bool tls) {
+    if (shape.roundTripMs == 0) return tls ? Server().tlsPort : Server().port;
+    if (tls) throw std::runtime_error("the delay proxy forwards to the plain port only");
+    std::istringstream proxies(getenv("CHECK_BENCH_PROXIES") ? getenv("CHECK_BENCH_PROXIES") : "");
+    for (std::string entry; proxies >> entry;) {
+        const auto colon = entry.find(':');
+        if (colon != std::string::npos && std::stoi(entry.substr(0, colon)) == shape.roundTripMs)
+            return std::stoi(entry.substr(colon + 1));
+    }
+    throw std::runtime_error("no delay proxy for " + std::to_string(shape.roundTripMs) +
+                             " ms (run the bench through run_check_bench.sh)");
+}
+
 com::Bstr Wide(const std::string& text) { return com::Bstr(QString::fromStdString(text).toStdU16String()); }
 
 // One blocking download of the whole mailbox by a component object of its
 // own, as a client with nothing to show would do it: milliseconds.
-Took ComponentAlone(const testsupport::Pop3dMailbox& box, bool tls) {
+Took ComponentAlone(const testsupport::Pop3dMailbox& box, const Shape& shape, bool tls) {
     QString error;
     com::ComPtr<IqelPop3Com> pop3 = forms::CreateComponent(error);
     if (!pop3) throw std::runtime_error(error.toStdString());
     pop3->put_Security(tls ? SecurityImplicit : SecurityNone);
     pop3->put_Timeout(120);
     pop3->put_Hostname(Wide(Server().host).Get());
-    pop3->put_Port(tls ? Server().tlsPort : Server().port);
+    pop3->put_Port(PortFor(shape, tls));
     pop3->put_Login(Wide(box.user()).Get());
     pop3->put_Password(Wide(box.password()).Get());
     pop3->put_Blocking(com::VARIANT_TRUE);
@@ -226,35 +249,96 @@ void Settle(int ms) {
 struct Round {
     Took component, program;
     double rss = 0, peak = 0, stall = 0, tab = 0, preview = 0, previewClose = 0;
+    double load = 0;  // the machine's 1-minute load average when the round began
+    int core = -1;    // the core the window's thread was on when the check ended
     double Own() const { return program.wall - component.wall; }
     double OwnCpu() const { return program.Cpu() - component.Cpu(); }
     double Ratio() const { return program.wall / component.wall; }
+    // The window thread's own processor time for every second the check took:
+    // with a distant server, what it costs while it waits.
+    double OwnCpuPerSecond() const { return OwnCpu() / (program.wall / 1e3); }
+};
+
+struct Spread {
+    double min = 0, median = 0, max = 0;
 };
 
 template <typename F>
-double Median(const std::vector<Round>& rounds, F value) {
+Spread SpreadOf(const std::vector<Round>& rounds, F value) {
     std::vector<double> values;
     for (const Round& r : rounds) values.push_back(value(r));
-    if (values.empty()) return 0;
+    if (values.empty()) return {};
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2, values.back()};
+}
+
+template <typename F>
+double Median(const std::vector<Round>& rounds, F value) {
+    return SpreadOf(rounds, value).median;
+}
+
+double LoadNow() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// The cores as "6-7" or "0,2,5".
+std::string CoreList(const std::set<int>& cores) {
+    std::string text;
+    for (auto at = cores.begin(); at != cores.end();) {
+        int last = *at;
+        auto next = std::next(at);
+        while (next != cores.end() && *next == last + 1) last = *next++;
+        if (!text.empty()) text += ",";
+        text += std::to_string(*at) + (last > *at ? "-" + std::to_string(last) : "");
+        at = next;
+    }
+    return text.empty() ? "?" : text;
+}
+
+std::set<int> PinnedCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::set<int> cores;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set)) cores.insert(c);
+    return cores;
+}
+
+std::string Ms(const Spread& s) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%5.0f / %5.0f / %5.0f ms", s.min, s.median, s.max);
+    return text;
 }
 
 double gIdleMb = 0;
 
 Round OneRound(frmMain& form, const testsupport::Pop3dMailbox& box, const Shape& shape, bool tls) {
     Round r;
-    r.component = ComponentAlone(box, tls);
+    r.load = LoadNow();
+    // The stall probe's timer costs the loop the same in both, so the
+    // subtraction leaves it out of the own work. Through the proxy it is
+    // left out: there the rounds measure what the waiting costs, which its
+    // 200 ticks a second would blur.
+    const bool probing = shape.roundTripMs == 0;
+    {
+        std::optional<StallProbe> probe;
+        if (probing) probe.emplace();
+        r.component = ComponentAlone(box, shape, tls);
+    }
     Settle(50);
     ResetPeak();
     {
-        StallProbe probe;
+        std::optional<StallProbe> probe;
+        if (probing) probe.emplace();
         const Stopwatch clock;
         form.controls().tbrEmail.Buttons(QStringLiteral("EmailCheck")).QtButton().click();
         QApplication::processEvents();
         r.program = clock.Elapsed();
-        r.stall = probe.Longest();
+        r.core = sched_getcpu();
+        r.stall = probe ? probe->Longest() : 0;
     }
     if (modAccounts::gAccounts[1].MsgCount != shape.count)
         throw std::runtime_error("the check listed " + std::to_string(modAccounts::gAccounts[1].MsgCount) +
@@ -265,12 +349,13 @@ Round OneRound(frmMain& form, const testsupport::Pop3dMailbox& box, const Shape&
     form.controls().TabStripEmail.Select(2);
     QApplication::processEvents();
     {
-        StallProbe probe;
+        std::optional<StallProbe> probe;
+        if (probing) probe.emplace();
         const Stopwatch clock;
         form.controls().TabStripEmail.Select(1);
         QApplication::processEvents();
         r.tab = clock.WallMs();
-        r.stall = std::max(r.stall, probe.Longest());
+        if (probe) r.stall = std::max(r.stall, probe->Longest());
     }
     // The preview of the list's first message (the largest when there is
     // one), shown and painted.
@@ -301,7 +386,7 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
     using namespace modAccounts;
     frmMain& form = vb::Forms::Get<frmMain>();
     const testsupport::Pop3dMailbox& box = Mailbox(shape);
-    gAccounts[1].Port = QString::number(tls ? Server().tlsPort : Server().port);
+    gAccounts[1].Port = QString::number(PortFor(shape, tls));
     gAccounts[1].Secure = tls ? 1 : 0;
     gAccounts[1].LoginID = QString::fromStdString(box.user());
     gAccounts[1].Password = QString::fromStdString(box.password());
@@ -317,22 +402,26 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
     // would subtract costs the check never had and understate the first
     // check's own work. The account stays unchecked: round 1 is still its
     // first check.
-    ComponentAlone(box, tls);
+    ComponentAlone(box, shape, tls);
     vb::ScriptedMsgBoxes boxes;
+    const double loadBefore = LoadNow();
     std::vector<Round> rounds;
     for (auto _ : state) {
         const Round r = OneRound(form, box, shape, tls);
         rounds.push_back(r);
         state.SetIterationTime(r.Own() / 1e3);
-        std::fprintf(stderr,
-                     "%s round %zu: component %.0f ms (processor %.0f ms), program %.0f ms (x%.2f; processor "
-                     "%.0f ms: user %.0f, system %.0f; %.0f page faults), own work %.0f ms (processor %.0f "
-                     "ms); RSS %.0f MB (idle %.0f, peak %.0f); longest stall %.0f ms; tab opened in %.0f ms; "
-                     "preview opened in %.0f ms, closed in %.0f ms\n",
-                     name.c_str(), rounds.size(), r.component.wall, r.component.Cpu(), r.program.wall,
-                     r.Ratio(), r.program.Cpu(), r.program.user, r.program.system, r.program.faults, r.Own(),
-                     r.OwnCpu(), r.rss, gIdleMb, r.peak, r.stall, r.tab, r.preview, r.previewClose);
+        std::fprintf(
+            stderr,
+            "%s round %zu (load %.1f, core %d): component %.0f ms (processor %.0f ms), program %.0f ms "
+            "(x%.2f; processor %.0f ms: user %.0f, system %.0f; %.0f page faults), own work %.0f ms "
+            "(processor %.0f ms, %.1f ms a second); RSS %.0f MB (idle %.0f, peak %.0f); longest stall "
+            "%.0f ms; tab opened in %.0f ms; preview opened in %.0f ms, closed in %.0f ms\n",
+            name.c_str(), rounds.size(), r.load, r.core, r.component.wall, r.component.Cpu(), r.program.wall,
+            r.Ratio(), r.program.Cpu(), r.program.user, r.program.system, r.program.faults, r.Own(),
+            r.OwnCpu(), r.OwnCpuPerSecond(), r.rss, gIdleMb, r.peak, r.stall, r.tab, r.preview,
+            r.previewClose);
     }
+    const double loadAfter = LoadNow();
     if (!boxes.Calls().empty())
         state.SkipWithError(("a box: " + boxes.Calls()[0].title).toStdString().c_str());
     const auto worst = [&](auto value) {
@@ -350,12 +439,48 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
     //   own_of_medians_ms: median check less median component, and
     //   program_cpu_ms, program_cpu_worst_ms: the window thread's processor
     //     time (user and system) during the check, component included;
-    //     own_cpu_ms: that less the component's alone in the same round.
+    //     own_cpu_ms, own_cpu_worst_ms: that less the component's alone in
+    //     the same round, median and worst; own_cpu_ms_a_second: that for
+    //     every second the check took (with a distant server, what the
+    //     window costs while the check waits).
     //   later_x_first: the own processor time of a check of an unchanged
     //     mailbox (median of rounds 2..) over the first round's;
     //     program_cpu_later_x_first: the same for the window thread's whole
     //     processor time, which no subtraction can unsettle.
     const std::vector<Round> later(rounds.begin() + (rounds.size() > 1 ? 1 : 0), rounds.end());
+    std::set<int> ran;
+    for (const Round& r : rounds) ran.insert(r.core);
+    const Spread load = SpreadOf(rounds, [](const Round& r) { return r.load; });
+    const auto spread = [&](auto value) { return Ms(SpreadOf(rounds, value)); };
+    const Spread perSecond = SpreadOf(rounds, [](const Round& r) { return r.OwnCpuPerSecond(); });
+    const Spread stall = SpreadOf(rounds, [](const Round& r) { return r.stall; });
+    const Spread rss = SpreadOf(rounds, [](const Round& r) { return r.rss; });
+    std::fprintf(
+        stderr,
+        "%s: %zu rounds, pinned to cores %s, the window's thread ran on %s; load (1-minute average) %.1f "
+        "before, %.1f after, %.1f / %.1f / %.1f at the rounds' start\n"
+        "  min / median / max over the rounds, the window's thread:\n"
+        "    check            processor %s   wall %s\n"
+        "    component alone  processor %s   wall %s\n"
+        "    own work         processor %s   wall %s   (the check less the component alone, same round)\n"
+        "    own processor time a second of the check: %.1f / %.1f / %.1f ms\n"
+        "    longest stall %.0f / %.0f / %.0f ms (0: not measured through the proxy)\n"
+        "    RSS after the check %.0f / %.0f / %.0f MB (idle %.0f), peak over idle %.0f MB\n"
+        "    later rounds' median / the first round: own processor time %.2f, the check's processor time "
+        "%.2f\n",
+        name.c_str(), rounds.size(), CoreList(PinnedCores()).c_str(), CoreList(ran).c_str(), loadBefore,
+        loadAfter, load.min, load.median, load.max,
+        spread([](const Round& r) { return r.program.Cpu(); }).c_str(),
+        spread([](const Round& r) { return r.program.wall; }).c_str(),
+        spread([](const Round& r) { return r.component.Cpu(); }).c_str(),
+        spread([](const Round& r) { return r.component.wall; }).c_str(),
+        spread([](const Round& r) { return r.OwnCpu(); }).c_str(),
+        spread([](const Round& r) { return r.Own(); }).c_str(), perSecond.min, perSecond.median,
+        perSecond.max, stall.min, stall.median, stall.max, rss.min, rss.median, rss.max, gIdleMb,
+        SpreadOf(rounds, [](const Round& r) { return r.peak; }).max - gIdleMb,
+        Median(later, [](const Round& r) { return r.OwnCpu(); }) / std::max(1.0, rounds.front().OwnCpu()),
+        Median(later, [](const Round& r) { return r.program.Cpu(); }) /
+            std::max(1.0, rounds.front().program.Cpu()));
     const auto median = [&](auto value) { return Median(rounds, value); };
     state.counters["component_ms"] = median([](const Round& r) { return r.component.wall; });
     state.counters["program_ms"] = median([](const Round& r) { return r.program.wall; });
@@ -366,6 +491,8 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
     state.counters["program_cpu_ms"] = median([](const Round& r) { return r.program.Cpu(); });
     state.counters["program_cpu_worst_ms"] = worst([](const Round& r) { return r.program.Cpu(); });
     state.counters["own_cpu_ms"] = median([](const Round& r) { return r.OwnCpu(); });
+    state.counters["own_cpu_worst_ms"] = worst([](const Round& r) { return r.OwnCpu(); });
+    state.counters["own_cpu_ms_a_second"] = median([](const Round& r) { return r.OwnCpuPerSecond(); });
     state.counters["later_x_first"] =
         Median(later, [](const Round& r) { return r.OwnCpu(); }) / std::max(1.0, rounds.front().OwnCpu());
     state.counters["program_cpu_later_x_first"] =
@@ -414,13 +541,15 @@ int main(int argc, char** argv) {
     for (const Shape& shape : kShapes)
         for (const bool tls : {false, true})
             for (const bool minimised : {false, true}) {
+                // The proxy passes bytes through, TLS or not: the waiting rows are plain.
+                if (tls && shape.roundTripMs != 0) continue;
                 const std::string name = std::string("Check/") + shape.name + (tls ? "/tls" : "/plain") +
                                          (minimised ? "/minimised" : "/shown");
                 benchmark::RegisterBenchmark(name.c_str(),
                                              [name, &shape, tls, minimised](benchmark::State& state) {
                                                  CheckCommand(state, name, shape, tls, minimised);
                                              })
-                    ->Iterations(shape.rounds)
+                    ->Iterations(kRounds)
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond);
             }

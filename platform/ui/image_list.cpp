@@ -9,10 +9,10 @@ namespace vb {
 int ImageList::Add(const QPixmap& picture, const QString& key, int index) {
     if (!key.isEmpty() && Exists(key)) throw VbError(kErrKeyNotUnique, "Key is not unique in collection");
     if (index < 1 || index > Count()) {
-        images_.push_back(Image{key, picture, QString()});
+        images_.push_back(Image{key, picture, QString(), QIcon()});
         return Count();
     }
-    images_.insert(images_.begin() + (index - 1), Image{key, picture, QString()});
+    images_.insert(images_.begin() + (index - 1), Image{key, picture, QString(), QIcon()});
     return index;
 }
 
@@ -56,8 +56,17 @@ void ImageList::SetTag(int index, const QString& tag) {
     images_[static_cast<std::size_t>(index - 1)].tag = tag;
 }
 
-QIcon ImageList::Icon(int index) const { return QIcon(Picture(index)); }
-QIcon ImageList::Icon(const QString& key) const { return QIcon(Picture(key)); }
+QIcon ImageList::Icon(int index) const {
+    const Image& image = At(index);
+    if (image.icon.isNull() && !image.picture.isNull()) image.icon = QIcon(image.picture);
+    return image.icon;
+}
+
+QIcon ImageList::Icon(const QString& key) const {
+    const int i = IndexOf(key);
+    if (i == 0) throw VbError(kErrElementNotFound, "Element not found");
+    return Icon(i);
+}
 
 QPixmap ImageList::Overlay(int base, int top) const {
     QPixmap out = Picture(base).copy();

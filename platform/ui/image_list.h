@@ -39,6 +39,9 @@ private:
         QString key;
         QPixmap picture;
         QString tag;
+        // Made at the first use and shared after it: an animation asks for
+        // the same few icons many times a second.
+        mutable QIcon icon;
     };
     const Image& At(int index) const;
 

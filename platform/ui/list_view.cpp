@@ -3,10 +3,12 @@
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "platform/ui/image_list.h"
 
@@ -42,6 +44,43 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->text = option->text.section(QChar('\n'), 0, 0).remove(QChar('\r'));
     }
+};
+
+// A row whose cells are filled when they are first asked for. The fill
+// runs with the model's signals blocked: it completes the row being read,
+// which changes nothing anyone saw.
+class RowOnDemand : public QTreeWidgetItem {
+public:
+    using Fill = std::function<void(int row, ListItem item)>;
+    RowOnDemand(ListView& view, int row, std::shared_ptr<const Fill> fill)
+        : view_(&view), row_(row), fill_(std::move(fill)) {}
+
+    QVariant data(int column, int role) const override {
+        Complete();
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant& value) override {
+        Complete();
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    void Complete() const {
+        // A row taken out of its list is filled no more.
+        if (!fill_ || treeWidget() != view_) return;
+        const std::shared_ptr<const Fill> fill = std::exchange(fill_, nullptr);
+        const QSignalBlocker quiet(view_->model());
+        // The view asking cannot take an exception: a row that cannot be
+        // filled stays empty.
+        try {
+            (*fill)(row_, ListItem(*view_, const_cast<RowOnDemand*>(this)));
+        } catch (...) {
+        }
+    }
+
+    ListView* view_;
+    int row_;
+    mutable std::shared_ptr<const Fill> fill_;
 };
 
 }  // namespace
@@ -213,6 +252,15 @@ void ListView::AddItems(int count, const std::function<void(int row, ListItem it
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
     for (auto& row : rows) items.append(row.release());  // the list owns them from here
+    addTopLevelItems(items);
+}
+
+void ListView::AddItemsOnDemand(int count, std::function<void(int row, ListItem item)> fill) {
+    const auto shared = std::make_shared<const RowOnDemand::Fill>(std::move(fill));
+    const int first = ItemCount() + 1;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(std::max(count, 0));
+    for (int i = 0; i < count; ++i) items.append(new RowOnDemand(*this, first + i, shared));
     addTopLevelItems(items);
 }
 

@@ -88,6 +88,11 @@ public:
     // list holds it (fill must not ask the row for its index or selection):
     // thousands of rows go in without a change signal per cell.
     void AddItems(int count, const std::function<void(int row, ListItem item)>& fill);
+    // Adds count rows at the end whose cells fill gives when they are first
+    // asked for (a row being drawn, or code reading or writing it), with the
+    // number the row had when it was added: a list of thousands of rows
+    // costs the rows shown, not all of them. fill must not add or remove rows.
+    void AddItemsOnDemand(int count, std::function<void(int row, ListItem item)> fill);
     int ItemCount() const { return topLevelItemCount(); }
     ListItem Item(int index);  // 35600 when out of range
     void RemoveItem(int index);

@@ -1,4 +1,5 @@
 #pragma once
+// A progress bar: a range, a value, and a plain bar that shows the share done.
 #include <QProgressBar>
 
 #include "platform/ui/control.h"
@@ -16,6 +17,11 @@ public:
     int Value() const { return value(); }
     // A value outside Min..Max raises 380 (invalid property value).
     void SetValue(int v);
+
+protected:
+    // A plain bar: a download's progress is painted many times, and the
+    // style's shaded one costs many times as much.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace vb

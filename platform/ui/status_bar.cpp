@@ -33,6 +33,9 @@ int StatusBar::AddPanel(const QString& text, int widthTwips, int autoSize, const
     picture->setVisible(false);
     auto* label = new QLabel(box);
     label->setTextFormat(Qt::PlainText);
+    // It paints its own background: a new text repaints it alone, not the
+    // panel's frame around it (a download's progress does many times).
+    label->setAutoFillBackground(true);
     row->addWidget(picture);
     row->addWidget(label, 1);
     // The bar itself sees the pointer moving over any panel.

@@ -129,18 +129,21 @@ void CheckRuns::tmrRetrieveMessage_Timer() {
     retrievalFrame_ = static_cast<int16_t>(retrievalFrame_ % 8 + 1);
     vb::TabStrip& strip = run_.TestingAccount ? c_.TabStripAcnts : c_.TabStripEmail;
     const int16_t account = modAccounts::gCurrentAccount;
-    if (account >= 1 && account <= strip.TabCount())
+    // Only a window on the screen shows the animation; a tick of one that
+    // is not costs nothing, and the next tick after it comes back shows it.
+    if (account >= 1 && account <= strip.TabCount() && window_.WindowState() != vb::vbMinimized)
         strip.SetTabImage(account, c_.imlTabIcons.Key(15 - retrievalFrame_));
     if (!run_.UserStop) return;
+    // The session ends now, whatever it waits for; the call waiting in it
+    // returns and the check goes on to its end. Its last progress is shown
+    // as it ends, and the stop's texts after it.
+    session_.StopSession();
     c_.tbrButtons(forms::bar::kStopRetrieval).Buttons(1).SetCaption(QStringLiteral("Terminating...      "));
     c_.ProgressBar.SetVisible(false);
     c_.StatusBar.SetPanelText(forms::panel::kResult, QStringLiteral("Terminating Connection...Please Wait"));
     c_.StatusBar.SetPanelText(forms::panel::kAutoCheck,
                               QStringLiteral("Stopping Retrieve... ") + QString::number(run_.ReceivedCount));
     c_.tmrRetrieveMessage.SetEnabled(false);
-    // The session ends now, whatever it waits for; the call waiting in it
-    // returns and the check goes on to its end.
-    session_.StopSession();
 }
 
 void CheckRuns::StartAutoCheckClock(const QDateTime& now) {

@@ -19,6 +19,9 @@ namespace forms {
 namespace {
 
 constexpr int kBusyPointer = 11;
+// A person reads a progress painted four times a second as readily as one
+// painted at every line, which would cost more than the download.
+constexpr int kPaintPaceMs = 250;
 
 com::Bstr ToBstr(const QString& text) { return com::Bstr(text.toStdU16String()); }
 
@@ -49,6 +52,9 @@ void ServerSession::StopListening() {
 void ServerSession::PrepareConnection(int16_t a) {
     using namespace modAccounts;
     window_.SetMousePointer(kBusyPointer);
+    // While the session talks to the server the progress and the animation
+    // change many times a second: the window paints them at a pace.
+    paintPace_.emplace(window_, kPaintPaceMs);
     c_.tmrRetrieveMessage.SetEnabled(true);
     if (!run_->TestingAccount)
         c_.StatusBar.SetPanelText(panel::kResult,
@@ -68,6 +74,8 @@ void ServerSession::PrepareConnection(int16_t a) {
 }
 
 com::HRESULT ServerSession::DisconnectAccount() {
+    // What waits to be shown is shown, and the window paints at once again.
+    paintPace_.reset();
     c_.tmrRetrieveMessage.SetEnabled(false);
     window_.SetMousePointer(0);
     c_.ProgressBar.SetVisible(false);
@@ -105,6 +113,7 @@ void ServerSession::CountFromFirst(int16_t total) {
     run_->ReceivedCount = 1;
     mDownloadTotal = total;
     mProgressPace.Start();
+    mProgressShown = false;
 }
 
 std::vector<int64_t> ServerSession::TakeDownloadedBytes() { return std::exchange(mDownloadedBytes, {}); }
@@ -161,19 +170,30 @@ void ServerSession::OnProgress(IqelPop3Com* owner, int32_t position, int32_t tot
         StopSession();
         return;
     }
+    // A window not shown is neither laid out nor painted for the progress:
+    // the first showing after it comes back brings it up to date.
+    if (window_.WindowState() == vb::vbMinimized) return;
     if (!mProgressClock.isValid()) mProgressClock.start();
     if (!mProgressPace.Due(position, total, run_->ReceivedCount >= mDownloadTotal, mProgressClock.elapsed()))
         return;
-    const modCheck::DownloadProgress progress = modCheck::ProgressOf(position, total);
-    c_.StatusBar.SetPanelText(panel::kStatus, progress.percentText);
-    c_.StatusBar.SetPanelText(panel::kAutoCheck, QStringLiteral("Retrieving... (") +
-                                                     QString::number(run_->ReceivedCount) +
-                                                     QStringLiteral(" of ") +
-                                                     QString::number(mDownloadTotal) + QStringLiteral(")"));
-    c_.ProgressBar.SetWidth(c_.StatusBar.PanelWidth(panel::kResult));
-    c_.ProgressBar.SetMin(0);
-    c_.ProgressBar.SetMax(progress.maximum);
-    c_.ProgressBar.SetValue(progress.value);
+    // Shown as the window paints it: a showing the window's pace passes
+    // over gives way to the next one.
+    const auto show = [this, progress = modCheck::ProgressOf(position, total), received = run_->ReceivedCount,
+                       of = mDownloadTotal] {
+        c_.StatusBar.SetPanelText(panel::kStatus, progress.percentText);
+        c_.StatusBar.SetPanelText(panel::kAutoCheck, QStringLiteral("Retrieving... (") +
+                                                         QString::number(received) + QStringLiteral(" of ") +
+                                                         QString::number(of) + QStringLiteral(")"));
+        c_.ProgressBar.SetWidth(c_.StatusBar.PanelWidth(panel::kResult));
+        c_.ProgressBar.SetMin(0);
+        c_.ProgressBar.SetMax(progress.maximum);
+        c_.ProgressBar.SetValue(progress.value);
+    };
+    // A download's first showing is shown at once: the user sees it began.
+    if (paintPace_ && std::exchange(mProgressShown, true))
+        paintPace_->WhenPainting(show);
+    else
+        show();
 }
 
 }  // namespace forms

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "app/check/progress_pace.h"
@@ -15,6 +16,7 @@
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/general/check_status.h"
 #include "platform/com/com_ptr.h"
+#include "platform/ui/paint_pace.h"
 
 namespace forms {
 
@@ -102,6 +104,9 @@ private:
     // When the download's progress is shown, by the clock of the window.
     modCheck::ProgressPace mProgressPace;
     QElapsedTimer mProgressClock;
+    bool mProgressShown = false;  // the session's progress was shown once
+    // The window's painting at a pace while a session talks to its server.
+    std::optional<vb::PaintPace> paintPace_;
 };
 
 }  // namespace forms

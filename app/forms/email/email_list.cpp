@@ -87,7 +87,8 @@ void EmailPage::FillRows(int16_t a) {
     using namespace modAccounts;
     using namespace modGeneral;
     c_.lvwEmail.ClearItems();
-    c_.tbrEmail.Buttons(QStringLiteral("EmailSpam")).SetEnabled(false);
+    vb::ToolButton& spamButton = c_.tbrEmail.Buttons(QStringLiteral("EmailSpam"));
+    spamButton.SetEnabled(false);
     forms::gAttachTally = 0;
     forms::gDeleteAttachTally = 0;
     forms::gAttachNewTally = 0;
@@ -96,27 +97,22 @@ void EmailPage::FillRows(int16_t a) {
     QString caption = gAccounts[a].Name;
     mListed.clear();
     if (count > 0) {
+        // The tallies and the spam button count every row now; a row's
+        // texts are made when the list first shows it. The hidden columns
+        // stay empty: what the commands need of a row comes from the store,
+        // by the row's account and UID.
         mListed.reserve(static_cast<size_t>(count));
-        // The hidden columns stay empty: what the commands need of a row
-        // comes from the store, by the row's account and UID.
-        c_.lvwEmail.AddItems(count, [&](int slot, vb::ListItem row) {
+        bool spam = false;
+        for (int slot = 1; slot <= count; ++slot) {
             const auto i = static_cast<int16_t>(slot);
             mListed.push_back(RefOf(a, i));
             const StoredMessage& m = Msg(a, i);
-            row.SetText(m.From);
-            int sub = 0;
-            for (const QString& text :
-                 {m.To, m.Subject, DateText(m), QString::number(m.Size) + QStringLiteral(" KB")})
-                row.SetSubItems(++sub, text);
-            if (m.New) {
-                row.SetBold(true);
-                for (int bold = 1; bold <= 4; ++bold) row.SetSubItemBold(bold, true);
-            }
             const RowMark mark = MarkOf(m.New, m.Delete, m.Spam, m.Attach);
-            row.SetSmallIcon(QString::fromUtf16(mark.icon));
             if (mark.tally) ++*mark.tally;
-            if (mark.spam) c_.tbrEmail.Buttons(QStringLiteral("EmailSpam")).SetEnabled(true);
-        });
+            spam = spam || mark.spam;
+        }
+        if (spam) spamButton.SetEnabled(true);
+        c_.lvwEmail.AddItemsOnDemand(count, [this](int row, vb::ListItem item) { ShowRow(row, item); });
         c_.lvwEmail.Item(1).SetSelected(false);
         gCurrentMsg = 1;
         caption += QStringLiteral("  (") + QString::number(count) + QStringLiteral(")");
@@ -124,6 +120,24 @@ void EmailPage::FillRows(int16_t a) {
     c_.TabStripEmail.SetTabCaption(a, caption);
     c_.TabStripAcnts.SetTabCaption(a, caption);
     SetAccountTabIcon(a);
+}
+
+void EmailPage::ShowRow(int row, vb::ListItem item) {
+    using namespace modGeneral;
+    // A message gone from the store since the fill leaves its row empty
+    // until the list is filled again.
+    const MessageRef* ref = ListedMessage(row);
+    if (!ref) return;
+    const StoredMessage& m = Msg(ref->account, ref->slot);
+    item.SetText(m.From);
+    int sub = 0;
+    for (const QString& text : {m.To, m.Subject, DateText(m), QString::number(m.Size) + QStringLiteral(" KB")})
+        item.SetSubItems(++sub, text);
+    if (m.New) {
+        item.SetBold(true);
+        for (int bold = 1; bold <= 4; ++bold) item.SetSubItemBold(bold, true);
+    }
+    item.SetSmallIcon(QString::fromUtf16(MarkOf(m.New, m.Delete, m.Spam, m.Attach).icon));
 }
 
 void EmailPage::ShowListStatus(int16_t a) {

@@ -153,6 +153,8 @@ private:
     // The steps of FillMessageList: the rows, then the commands and the
     // status bar that follow them.
     void FillRows(int16_t account);
+    // The texts, fonts and icon of list row `row`, from the message it lists.
+    void ShowRow(int row, vb::ListItem item);
     void ShowListStatus(int16_t account);
     // The pointer left the From, To and Subject cells: no row, no tip.
     void ForgetListHover();

@@ -178,6 +178,40 @@ TEST_F(ListViewTest, RowsAddedTogetherKeepTheirOwnIconsAndFonts) {
     EXPECT_EQ(colour(1), QColor(Qt::blue)) << "rows already there keep theirs";
 }
 
+// Rows added on demand are filled when first asked for: the rows drawn, a
+// row code reads or writes; rows never shown and rows taken out never.
+TEST_F(ListViewTest, RowsOnDemandAreFilledWhenFirstAskedFor) {
+    Fill({{"first"}});
+    std::vector<int> filled;
+    lvw->AddItemsOnDemand(1000, [&](int row, vb::ListItem item) {
+        filled.push_back(row);
+        item.SetText(QString::number(row));
+        item.SetSubItems(2, "s" + QString::number(row));
+        item.SetSmallIcon("New");
+        item.SetBold(row % 2 == 0);
+    });
+    ASSERT_EQ(lvw->ItemCount(), 1001);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !filled.empty(); }, 30000)) << "the rows in view are drawn";
+    EXPECT_LT(filled.size(), 100u) << "only the rows in view";
+    EXPECT_EQ(filled.front(), 2) << "numbered after the rows before them";
+
+    EXPECT_EQ(lvw->Item(700).Text(), "700");
+    EXPECT_EQ(lvw->Item(700).SubItems(2), "s700");
+    EXPECT_EQ(lvw->Item(700).SmallIcon(), "New");
+    EXPECT_TRUE(lvw->Item(700).Bold());
+    lvw->Item(800).SetSubItems(1, "written");
+    EXPECT_EQ(lvw->Item(800).SubItems(1), "written") << "a row written is filled first, then written";
+    EXPECT_EQ(lvw->Item(800).Text(), "800");
+    const size_t before = filled.size();
+    EXPECT_EQ(lvw->Item(700).Text(), "700");
+    EXPECT_EQ(filled.size(), before) << "each row is filled once";
+
+    std::vector<std::unique_ptr<QTreeWidgetItem>> taken = lvw->TakeItems();
+    ASSERT_EQ(taken.size(), 1001u);
+    EXPECT_EQ(taken[900]->text(0), "") << "a row taken out is filled no more";
+    EXPECT_EQ(filled.size(), before);
+}
+
 TEST_F(ListViewTest, HitTestFindsTheRowUnderAPointInTwips) {
     Fill({{"one"}, {"two"}, {"three"}});
     const QRect second = lvw->visualItemRect(lvw->Item(2).QtItem());
