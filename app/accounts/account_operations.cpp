@@ -1,5 +1,6 @@
 #include "app/accounts/account_operations.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <utility>
 
@@ -21,8 +22,16 @@ bool SameName(const QString& a, const QString& b) { return a.toUpper() == b.toUp
 
 }  // namespace
 
+bool IsAccountNameBlank(const QString& name) { return name.trimmed().isEmpty(); }
+
+bool IsAccountNameDuplicate(const QString& name, int16_t current) {
+    for (int i = 1; i <= gAccountCount; ++i)
+        if (i != current && SameName(gAccounts[i].Name, name)) return true;
+    return false;
+}
+
 std::optional<AccountMessage> AccountNameProblem(const QString& name, int16_t current) {
-    if (name.trimmed().isEmpty())
+    if (IsAccountNameBlank(name))
         return AccountMessage{QStringLiteral("Blank Account Name"),
                               QStringLiteral("The Account Name box is blank. Please") + kTenBlanks + kCrLf +
                                   QStringLiteral("re-enter a name for this Account.") + kCrLf + kCrLf};
@@ -38,17 +47,17 @@ std::optional<AccountMessage> AccountNameProblem(const QString& name, int16_t cu
                                   kCrLf + QStringLiteral("Account Name: '") + name + QStringLiteral("'") +
                                   kCrLf + kCrLf + QStringLiteral("Please re-enter a name for this Account.") +
                                   kCrLf + kCrLf};
-    for (int i = 1; i <= gAccountCount; ++i) {
-        if (i == current || !SameName(gAccounts[i].Name, name)) continue;
+    if (IsAccountNameDuplicate(name, current))
         return AccountMessage{QStringLiteral("Duplicate Account Name"),
                               QStringLiteral("The following Account Name is already used.") + kTenBlanks +
                                   kCrLf + QStringLiteral("Account Name: '") + name + QStringLiteral("'") +
                                   kCrLf + kCrLf + QStringLiteral("Duplicate Account Names are not allowed.") +
                                   kCrLf + QStringLiteral("Please re-enter a name for this Account.") + kCrLf +
                                   kCrLf};
-    }
     return std::nullopt;
 }
+
+bool FileExists(const QString& path) { return QFileInfo(path).isFile(); }
 
 std::optional<AccountMessage> ServerProblem(const QString& server, const QString& port) {
     bool number = false;

@@ -21,13 +21,21 @@ struct AccountMessage {
     QString text;
 };
 
+// A name that is empty or blanks only.
+bool IsAccountNameBlank(const QString& name);
+// A name that an account other than current bears, letter case aside.
+bool IsAccountNameDuplicate(const QString& name, int16_t current);
 // The reason a name cannot be saved for account current, with its message;
-// nullopt when the name is fine. Empty or blanks only: "Blank Account Name".
-// Blanks at either end, or a pair of surrounding double quotes, in a name
-// that differs from the account's stored one: "Account Name Not Allowed" (a
-// name kept from before stays the account's, and its rules keep it). The
-// name of another account, letter case aside: "Duplicate Account Name".
+// nullopt when the name is fine. A blank name: "Blank Account Name". Blanks
+// at either end, or a pair of surrounding double quotes, in a name that
+// differs from the account's stored one: "Account Name Not Allowed" (a name
+// kept from before stays the account's, and its rules keep it). A duplicate
+// name: "Duplicate Account Name".
 std::optional<AccountMessage> AccountNameProblem(const QString& name, int16_t current);
+
+// A regular file at path, taken as it stands (no wildcards); false for a
+// folder, an empty path or one that cannot be looked at.
+bool FileExists(const QString& path);
 
 // The reason the server and port cannot be saved, with its message; nullopt
 // when they are fine. The port is a whole number from 1 to 65535 (blanks

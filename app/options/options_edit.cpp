@@ -2,7 +2,6 @@
 
 #include "app/accounts/account_operations.h"
 
-#include <QFileInfo>
 #include <array>
 
 #include "app/accounts/account_table.h"
@@ -85,7 +84,7 @@ void ApplyListSort() {
         if (list) list->ShowSortColumnIcon(QString(), QString());
         return;
     }
-    modGeneral::gSortKey = SortColumnName(gOpt.SortColumn);
+    modGeneral::gSortKey = GetSortColumnName(gOpt.SortColumn);
     modGeneral::gSortKeyPrev = modGeneral::gSortKey;
     if (!list) return;
     list->ShowSortColumnIcon(modGeneral::gSortKey, gOpt.SortOrder != 0 ? QStringLiteral("Descending")
@@ -135,11 +134,10 @@ void ApplyAutoCheck(bool intervalSwitched, bool timingChanged) {
 }  // namespace
 
 bool IsUsableSound(const QString& path) {
-    const QFileInfo file(path);
-    return path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) && file.isFile();
+    return path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive) && modAccounts::FileExists(path);
 }
 
-QString SortColumnName(int16_t sortColumn) {
+QString GetSortColumnName(int16_t sortColumn) {
     static const std::array<QString, 5> kColumns{QStringLiteral("From"), QStringLiteral("To"),
                                                  QStringLiteral("Subject"), QStringLiteral("Date"),
                                                  QStringLiteral("Size")};

@@ -38,7 +38,7 @@ void ApplyButtonStyle();
 
 // The list column key of a "SortColumn" value: 1 to 5 "From" … "Size"; 0 the
 // last-used column, "Date" when that names no column.
-QString SortColumnName(int16_t sortColumn);
+QString GetSortColumnName(int16_t sortColumn);
 
 // A sound the program can play: an existing file whose name ends ".wav",
 // letter case aside.

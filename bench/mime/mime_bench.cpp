@@ -29,7 +29,7 @@ std::size_t parse_and_decode(std::string_view message) {
     const MimeTree tree = MimeTree::parse(message);
     const Headers& h = tree.root().headers;
     sink += header_text(h, "Subject").size();
-    sink += extract_name(header_unfolded(h, "From")).size();
+    sink += ExtractName(header_unfolded(h, "From")).size();
     if (const auto d = parse_date_local(header_unfolded(h, "Date"), 0))
         sink += static_cast<std::size_t>(d->day);
     for (std::size_t i = 0; i < tree.size(); ++i) {

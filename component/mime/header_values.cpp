@@ -146,7 +146,7 @@ std::u16string header_text(const Headers& headers, std::string_view name) {
     return h ? decode_header_value(h->value) : std::u16string();
 }
 
-std::string extract_address_bytes(std::string_view v) {
+std::string ExtractAddressBytes(std::string_view v) {
     std::string_view cand = v;
     if (const std::size_t lt = find_unquoted(v, "<"); lt != std::string_view::npos) {
         if (const std::size_t gt = v.find('>', lt + 1); gt != std::string_view::npos)
@@ -160,9 +160,9 @@ std::string extract_address_bytes(std::string_view v) {
     return std::string(cand);
 }
 
-std::u16string extract_address(std::string_view v) { return raw_header_text(extract_address_bytes(v)); }
+std::u16string ExtractAddress(std::string_view v) { return raw_header_text(ExtractAddressBytes(v)); }
 
-std::u16string extract_name(std::string_view v) {
+std::u16string ExtractName(std::string_view v) {
     const std::size_t lt = find_unquoted(v, "<");
     const std::string_view before = lt == std::string_view::npos ? v : v.substr(0, lt);
     // An "@" outside quotes makes the text an address, not a name; inside

@@ -19,14 +19,14 @@ std::string header_unfolded(const Headers& headers, std::string_view name);
 
 // Address and display name of a From/To value, taken from the raw value
 // before any decoding, so an encoded display name cannot pose as the address.
-// `extract_address`: the text in the first <...> outside quotes (else the whole
-// value), cut at its first blank; empty without "@". `extract_name`: the text
+// `ExtractAddress`: the text in the first <...> outside quotes (else the whole
+// value), cut at its first blank; empty without "@". `ExtractName`: the text
 // before that "<", decoded, without surrounding blanks and quotes; empty when
 // it holds "@".
-std::u16string extract_address(std::string_view raw_value);
+std::u16string ExtractAddress(std::string_view raw_value);
 // The same address as 8-bit text (for the delivery-report scanners).
-std::string extract_address_bytes(std::string_view raw_value);
-std::u16string extract_name(std::string_view raw_value);
+std::string ExtractAddressBytes(std::string_view raw_value);
+std::u16string ExtractName(std::string_view raw_value);
 
 PrioritiesEnum priority(const Headers& headers);
 

@@ -26,6 +26,29 @@ std::string Padded(std::string_view s) {
     return out;
 }
 
+// The first position from `from` on at which c lies outside brackets and
+// parentheses: "[" starts and "]" ends bracket mode, "(" starts and ")" ends
+// parenthesis mode; there is no nesting. `from` is 0 or one past a position
+// this returned, which lay outside both, so the modes there follow from
+// that character alone and a search goes on from a find without rescanning.
+std::size_t FindCharOutsideBrackets(std::string_view text, char c, std::size_t from = 0) {
+    bool inBracket = from > 0 && text[from - 1] == '[';
+    bool inParen = from > 0 && text[from - 1] == '(';
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char here = text[i];
+        if (!inBracket && !inParen && here == c) return i;
+        if (here == '[')
+            inBracket = true;
+        else if (here == ']')
+            inBracket = false;
+        else if (here == '(')
+            inParen = true;
+        else if (here == ')')
+            inParen = false;
+    }
+    return std::string_view::npos;
+}
+
 bool IsDigitsAndDots(std::string_view s) {
     return !s.empty() &&
            std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
@@ -99,20 +122,9 @@ std::string UnfoldReceived(std::string_view rawValue) {
 
 std::size_t FindStrOutsideBrackets(std::string_view text, std::string_view what) {
     if (what.empty()) return std::string_view::npos;
-    bool inBracket = false;
-    bool inParen = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (!inBracket && !inParen && c == what.front() && text.substr(i, what.size()) == what) return i;
-        if (c == '[')
-            inBracket = true;
-        else if (c == ']')
-            inBracket = false;
-        else if (c == '(')
-            inParen = true;
-        else if (c == ')')
-            inParen = false;
-    }
+    for (std::size_t at = FindCharOutsideBrackets(text, what.front()); at != std::string_view::npos;
+         at = FindCharOutsideBrackets(text, what.front(), at + 1))
+        if (text.substr(at, what.size()) == what) return at;
     return std::string_view::npos;
 }
 

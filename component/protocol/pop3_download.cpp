@@ -57,7 +57,7 @@ HRESULT CqelPop3Com::FetchMessage(std::int16_t index, bool headersOnlyRequest, s
     if (!WaitWhile([&] { return socket && state != Connected; })) return E_FAIL;
     // Only a download that reached its end is a success: a session that
     // ended in the middle leaves an incomplete message.
-    if (sessionFlags.Has(SessionFlag::RequestDone)) return S_OK;
+    if (sessionFlags.Has(SessionFlag::FlagRequestDone)) return S_OK;
     if (lastError != 0) return FailBlockingCall(false);
     return E_FAIL;
 }
@@ -105,13 +105,13 @@ HRESULT CqelPop3Com::FetchNext(std::int16_t lines, bool fromReply) {
         // The session ended in the middle: a dropped connection reports its
         // error; a Disconnect of the client's own has none to report.
         if (gen != generation) return lastError != 0 ? FailBlockingCall(false) : E_FAIL;
-        const bool done = sessionFlags.Has(SessionFlag::RequestDone);
+        const bool done = sessionFlags.Has(SessionFlag::FlagRequestDone);
         if (!done && lastError != 0) return FailBlockingCall(false);
         if (!done) sessionFlags.Clear();
         return S_OK;
     }
     if (!EnterState(Connected)) return fromReply ? S_OK : E_FAIL;
-    if (RaiseDone(0, u"", headersOnly) && gen == generation) sessionFlags.Set(SessionFlag::RequestDone);
+    if (RaiseDone(0, u"", headersOnly) && gen == generation) sessionFlags.Set(SessionFlag::FlagRequestDone);
     return S_OK;
 }
 
@@ -266,7 +266,7 @@ bool CqelPop3Com::OnMessageData(std::string_view line) {
         return gen == generation && !IsZombie();
     }
     if (!EnterState(Connected)) return false;
-    if (RaiseDone(0, u"", headersOnly) && gen == generation) sessionFlags.Set(SessionFlag::RequestDone);
+    if (RaiseDone(0, u"", headersOnly) && gen == generation) sessionFlags.Set(SessionFlag::FlagRequestDone);
     return stillHere(true);
 }
 

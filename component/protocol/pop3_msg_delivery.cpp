@@ -29,8 +29,6 @@ std::string Decoded(const mime::Headers& headers, std::string_view name) {
     return text::ToAnsi(mime::header_text(headers, name));
 }
 
-std::string ExtractAddress(std::string_view value) { return mime::extract_address_bytes(value); }
-
 // The status parts among `node`'s parts; the last one decides, and a nested
 // report that names a recipient ends the scan.
 std::string ScanDeliveryStatus(const mime::MimeTree& tree, const mime::MimeNode& node,
@@ -40,7 +38,8 @@ std::string ScanDeliveryStatus(const mime::MimeTree& tree, const mime::MimeNode&
         const mime::MimeNode& part = tree.node(index);
         const std::string type = Lower(Decoded(part.headers, "Content-Type"));
         if (type.find("message/delivery-status") != std::string::npos) {
-            result = mime::ScanDeliveryStatusText(mime::message_text(tree, part), marker, ExtractAddress);
+            result = mime::ScanDeliveryStatusText(mime::message_text(tree, part), marker,
+                                                  mime::ExtractAddressBytes);
         } else if (type.find("multipart/report") != std::string::npos &&
                    type.find("delivery-status") != std::string::npos) {
             std::string nested = ScanDeliveryStatus(tree, part, marker);
@@ -55,7 +54,7 @@ std::string ScanDeliveryStatus(const mime::MimeTree& tree, const mime::MimeNode&
 HRESULT CPop3Msg::FindBounceRecipient(std::string_view marker, std::string& recipient) {
     recipient.clear();
     const mime::Headers headers = CurrentHeaders();
-    const std::string fromEmail = ExtractAddress(mime::header_unfolded(headers, "From"));
+    const std::string fromEmail = mime::ExtractAddressBytes(mime::header_unfolded(headers, "From"));
     if (!mime::IsReportSender(Lower(fromEmail)) &&
         !mime::IsNullReversePath(mime::header_unfolded(headers, "Return-Path")))
         return S_OK;
@@ -81,11 +80,13 @@ HRESULT CPop3Msg::FindBounceRecipient(std::string_view marker, std::string& reci
             const mime::MimeNode& part = c.tree.node(index);
             if (Lower(Decoded(part.headers, "Content-Type")).find("message/rfc822") == std::string::npos)
                 continue;
-            recipient = mime::ReturnedMessageRecipient(mime::message_text(c.tree, part), ExtractAddress);
+            recipient =
+                mime::ReturnedMessageRecipient(mime::message_text(c.tree, part), mime::ExtractAddressBytes);
             if (!recipient.empty()) return S_OK;
         }
     }
-    recipient = mime::NondeliveryRecipient(Decoded(headers, "X-Report-Type"), text, ExtractAddress);
+    recipient =
+        mime::NondeliveryRecipient(Decoded(headers, "X-Report-Type"), text, mime::ExtractAddressBytes);
     return S_OK;
 }
 

@@ -171,22 +171,22 @@ HRESULT CPop3Msg::get_ContentType(com::BSTR* value) try {
 }
 
 HRESULT CPop3Msg::get_FromEmail(com::BSTR* value) try {
-    return CopyText(mime::extract_address(mime::header_unfolded(CurrentHeaders(), "From")), value);
+    return CopyText(mime::ExtractAddress(mime::header_unfolded(CurrentHeaders(), "From")), value);
 } catch (...) {
     return ExceptionResult();
 }
 HRESULT CPop3Msg::get_FromName(com::BSTR* value) try {
-    return CopyText(mime::extract_name(mime::header_unfolded(CurrentHeaders(), "From")), value);
+    return CopyText(mime::ExtractName(mime::header_unfolded(CurrentHeaders(), "From")), value);
 } catch (...) {
     return ExceptionResult();
 }
 HRESULT CPop3Msg::get_ToEmail(com::BSTR* value) try {
-    return CopyText(mime::extract_address(mime::header_unfolded(CurrentHeaders(), "To")), value);
+    return CopyText(mime::ExtractAddress(mime::header_unfolded(CurrentHeaders(), "To")), value);
 } catch (...) {
     return ExceptionResult();
 }
 HRESULT CPop3Msg::get_ToName(com::BSTR* value) try {
-    return CopyText(mime::extract_name(mime::header_unfolded(CurrentHeaders(), "To")), value);
+    return CopyText(mime::ExtractName(mime::header_unfolded(CurrentHeaders(), "To")), value);
 } catch (...) {
     return ExceptionResult();
 }

@@ -32,7 +32,7 @@ void CPop3Rec::SetFullLine(std::string_view raw8) {
     ToHost = text::FromAnsi(fields.toHost);
     ToIP = text::FromAnsi(fields.toIP);
     Protocol = text::FromAnsi(fields.protocol);
-    ToEmail = fields.hasFor ? mime::extract_address(fields.forClause) : std::u16string();
+    ToEmail = fields.hasFor ? mime::ExtractAddress(fields.forClause) : std::u16string();
     Date = 0;
     if (fields.hasDate) {
         const auto local = mime::parse_date_local(fields.dateClause, mime::current_utc_offset_minutes());

@@ -97,7 +97,7 @@ HRESULT CqelPop3Com::Connect() try {
         sessionFlags.Clear();
         if (!WaitWhile([&] { return socket && !IsBetween(state, Connected, DeletingMessage); }))
             return E_FAIL;
-        if (sessionFlags.Has(SessionFlag::LoggedIn) ||
+        if (sessionFlags.Has(SessionFlag::FlagLoggedIn) ||
             (socket && IsBetween(state, Connected, DeletingMessage))) {
             return S_OK;
         }
@@ -183,7 +183,7 @@ void CqelPop3Com::FailSession(std::int32_t code) {
 }
 
 void CqelPop3Com::FailSession(std::int32_t code, const std::u16string& text) {
-    sessionFlags.Set(SessionFlag::ConnectFailed);
+    sessionFlags.Set(SessionFlag::FlagConnectFailed);
     lastError = code;
     lastErrorText = text;
     const std::u16string reported = lastErrorText;
@@ -229,7 +229,7 @@ void CqelPop3Com::OnClosed(std::int32_t code) {
     lastError = code;
     lastErrorText = text::FromAnsi(LookupErrorText(code));
     const std::u16string text = lastErrorText;
-    if (EndAndReportDisconnected(code, text)) sessionFlags.Set(SessionFlag::Closed);
+    if (EndAndReportDisconnected(code, text)) sessionFlags.Set(SessionFlag::FlagClosed);
 }
 
 void CqelPop3Com::OnLineTooLong() {
@@ -263,7 +263,26 @@ bool CqelPop3Com::SendLine(std::string_view command) {
 }
 
 // Each step handles the reply it waits for; a step moves on only once the
-// command that leads to the next one is queued.
+// command that leads to the next one is queued. The steps and what moves
+// them on (a refusal the table does not name fails the session):
+//
+//   step        the line          next step
+//   Greeting    +OK               StlsReply, STLS sent (state NegotiatingSSL),
+//                                 when Security is Allowed or Required;
+//                                 else UserReply (USER) or PassReply (APOP)
+//   StlsReply   +OK               Login, the handshake started
+//               refused           under SecurityAllowed the login without
+//                                 TLS: UserReply or PassReply
+//   Login       "+OK SSL Completed" (the TLS layer's): UserReply or PassReply
+//   UserReply   +OK               PassReply, PASS sent
+//               refused           the next login try, if any: as Login
+//   PassReply   +OK               StatReply, STAT sent
+//               refused           USER after a refused APOP, or the next
+//                                 login try: as Login
+//   StatReply   the count         ListLines, LIST sent
+//   ListLines   "."               UidlLines, UIDL sent
+//   UidlLines   "."               LoggedIn (state Connected)
+//   LoggedIn    any               ignored
 void CqelPop3Com::RunLoginStep(std::string_view line) {
     // The server answers: the connection held after the refusal.
     if (loginStep == LoginStep::UserReply || loginStep == LoginStep::PassReply) loginTryUnanswered = false;
@@ -278,23 +297,24 @@ void CqelPop3Com::RunLoginStep(std::string_view line) {
                     apopAllowed = false;
                 }
             }
-            SetLoginStep(LoginStep::StlsReply);
-            [[fallthrough]];
-        case LoginStep::StlsReply:
-            if (security == SecurityAllowed || security == SecurityRequired) {
-                if (state != NegotiatingSSL) {
-                    if (!SendLine("STLS")) return;
-                    SetState(NegotiatingSSL);
-                    return;
-                }
-                if (IsPositiveReply(line)) {
-                    SetLoginStep(LoginStep::Login);
-                    BeginTls(false);
-                    return;
-                }
-                if (security == SecurityRequired) return FailSession(errNoSsl);
-                if (!EnterState(LogonInProgress)) return;
+            if (security != SecurityAllowed && security != SecurityRequired) {
+                SetLoginStep(LoginStep::Login);
+                return SendLogin();
             }
+            if (!SendLine("STLS")) return;
+            // The step first: a client's handler of the state change may
+            // start another session.
+            SetLoginStep(LoginStep::StlsReply);
+            SetState(NegotiatingSSL);
+            return;
+        case LoginStep::StlsReply:
+            if (IsPositiveReply(line)) {
+                SetLoginStep(LoginStep::Login);
+                BeginTls(false);
+                return;
+            }
+            if (security == SecurityRequired) return FailSession(errNoSsl);
+            if (!EnterState(LogonInProgress)) return;
             SetLoginStep(LoginStep::Login);
             return SendLogin();
         case LoginStep::Login:
@@ -426,7 +446,7 @@ void CqelPop3Com::OnUidlLine(std::string_view line) {
         const std::uint32_t gen = generation;
         if (!EnterState(Connected)) return;
         if (!RaiseConnected() || gen != generation) return;
-        sessionFlags.Set(SessionFlag::LoggedIn);
+        sessionFlags.Set(SessionFlag::FlagLoggedIn);
         SetLoginStep(LoginStep::LoggedIn);
         return;
     }
@@ -486,7 +506,7 @@ HRESULT CqelPop3Com::DeleteMarkedAndQuit(bool fromReply) {
         for (;;) {
             if (!WaitWhile([&] { return socket && state != Connected && state != Disconnected; }))
                 return E_FAIL;
-            if (sessionFlags.Has(SessionFlag::QuitSent)) return S_OK;
+            if (sessionFlags.Has(SessionFlag::FlagQuitSent)) return S_OK;
             if (lastError != 0) return FailBlockingCall(false);
             // Ended without QUIT (the client stopped it): nothing was deleted.
             if (!socket || state == Disconnected) return E_FAIL;
@@ -527,8 +547,8 @@ bool CqelPop3Com::QuitAndClose() {
     }
     acceptedDeletions.clear();
     EndSession();
-    sessionFlags.Set(SessionFlag::Closed);
-    if (quit) sessionFlags.Set(SessionFlag::QuitSent);
+    sessionFlags.Set(SessionFlag::FlagClosed);
+    if (quit) sessionFlags.Set(SessionFlag::FlagQuitSent);
     return committed;
 }
 

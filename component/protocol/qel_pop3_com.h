@@ -102,12 +102,12 @@ private:
     using MsgRef = com::ComPtr<CPop3Msg>;
     // What a blocking call waits for: the session reached one of these.
     enum class SessionFlag : unsigned {
-        RequestDone = 0x01,
-        ConnectFailed = 0x04,
-        LoggedIn = 0x10,
-        Closed = 0x20,
+        FlagRequestDone = 0x01,
+        FlagConnectFailed = 0x04,
+        FlagLoggedIn = 0x10,
+        FlagClosed = 0x20,
         // QUIT went out: the server commits the deletions it accepted.
-        QuitSent = 0x40,
+        FlagQuitSent = 0x40,
     };
     // The flag word: set one flag at a time, cleared as a whole before a
     // blocking call waits.

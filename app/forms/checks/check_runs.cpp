@@ -44,9 +44,11 @@ CheckRuns::CheckRuns(vb::Form& window, forms::OperationWindow& operations, forms
     WireCheckRuns();
 }
 
+void CheckRuns::mnuTrayCheckAll_Click() { CheckAll(); }
+
 void CheckRuns::WireCheckRuns() {
     commands_.Add(u"tbrButtons", u"CheckAll", [this](int16_t) { CheckAll(); });
-    c_.mnuTrayCheckAll.Click = [this] { CheckAll(); };
+    c_.mnuTrayCheckAll.Click = [this] { mnuTrayCheckAll_Click(); };
     commands_.Add(u"tbrButtons", u"StopRetrieval", [this](int16_t) {
         if (modGeneral::ServerOperation::Running()) run_.UserStop = true;
     });

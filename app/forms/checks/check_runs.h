@@ -124,6 +124,7 @@ public:
 
 private:
     void WireCheckRuns();
+    void mnuTrayCheckAll_Click();
     // Connects and downloads one account into the message store; a failure
     // shows its box (unless the options hide its code) and zeroes the
     // account's counts.

@@ -92,7 +92,7 @@ void frmMain::LoadStoredOptions() {
 
     ResizeAccountArrays(gAccountCount);
     ApplyButtonStyle();
-    modGeneral::gSortKey = SortColumnName(gOpt.SortColumn);
+    modGeneral::gSortKey = GetSortColumnName(gOpt.SortColumn);
     modGeneral::gSortKeyPrev = modGeneral::gSortKey;
     if (gOpt.MessageSort == 1)
         email_.ShowSortColumnIcon(modGeneral::gSortKey, gOpt.SortOrder != 0 ? QStringLiteral("Descending")

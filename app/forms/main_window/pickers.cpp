@@ -177,8 +177,10 @@ void Pickers::ShowSoundError() {
                     QStringLiteral("that ends with '.wav' to work properly."));
 }
 
+void Pickers::mnuTrayRunClient_Click() { RunEmailClient(); }
+
 void Pickers::WirePickers(forms::CommandKeys& commands) {
-    boxes_.mnuTrayRunClient.Click = [this] { RunEmailClient(); };
+    boxes_.mnuTrayRunClient.Click = [this] { mnuTrayRunClient_Click(); };
     // Either page's picker tool bar tells the picker which page it serves.
     const auto picker = [this](void (Pickers::*action)()) {
         return [this, action](int16_t index) {

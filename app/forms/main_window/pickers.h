@@ -64,6 +64,7 @@ private:
     void ShowClientFailure(const QString& path, const QString& why);
 
     void WirePickers(forms::CommandKeys& commands);
+    void mnuTrayRunClient_Click();
     // Browse for the file of the pending value path, shown in box; the box
     // shows the choice, which runs its change handler as the user's typing
     // would.

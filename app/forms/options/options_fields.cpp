@@ -75,8 +75,8 @@ std::vector<OptionsPage::PageField> OptionsPage::PageFields() {
         {"ShowEmail", &c_.optShowEmail},
         {"Hours", Number{&c_.txtHours, &c_.updHours}, [this](int) { KeepIntervalInRange(); }},
         {"Minutes", Number{&c_.txtMinutes, &c_.updMinutes}},
-        {"DefaultClient", Path{&c_.txtDefaultClient}},
-        {"DefaultSound", Path{&c_.txtDefaultSound}},
+        {"DefaultClient", Path{&c_.txtDefaultClient, &OptionsPage::txtDefaultClient_Change}},
+        {"DefaultSound", Path{&c_.txtDefaultSound, &OptionsPage::txtDefaultSound_Change}},
         {"RunSize", &c_.optRunSize},
         {"PlaySound", &c_.chkPlaySound},
         {"DTheme", &c_.opt3DTheme, [this](int) { ShowThemeColours(); }},
@@ -110,8 +110,8 @@ std::vector<OptionsPage::PageField> OptionsPage::PageFields() {
 void OptionsPage::WireOptionFields() {
     WirePageCommands();
     for (const PageField& field : PageFields()) WireField(field);
-    c_.txtNoCheckTime.Wire(&vb::TextBox::Click, [this](int i) { NoCheckTime_Click(i); });
-    c_.updNoCheck.Wire(&vb::UpDown::Change, [this](int k) { NoCheck_Change(k); });
+    c_.txtNoCheckTime.Wire(&vb::TextBox::Click, [this](int i) { txtNoCheckTime_Click(i); });
+    c_.updNoCheck.Wire(&vb::UpDown::Change, [this](int k) { updNoCheck_Change(k); });
 }
 
 void OptionsPage::WirePageCommands() {
@@ -130,63 +130,52 @@ void OptionsPage::WirePageCommands() {
 void OptionsPage::WireField(const PageField& field) {
     const OptionField& option = field.option;
     const std::function<void(int)> then = field.then ? field.then : [](int) {};
-    std::visit(PageField::Visitor{
-                   [&](vb::CheckBox* box) {
-                       box->Click = [box, &edit = EditOf<int16_t>(option), then] {
-                           edit = static_cast<int16_t>(box->Value());
-                           then(0);
-                           CheckOptionsChanged();
-                       };
-                   },
-                   [&](vb::ControlArray<vb::OptionButton>* group) {
-                       group->Wire(&vb::OptionButton::Click,
-                                   [&edit = EditOf<int16_t>(option), then](int index) {
-                                       edit = static_cast<int16_t>(index);
-                                       then(index);
-                                       CheckOptionsChanged();
-                                   });
-                   },
-                   [&](const PageField::NumberBox& number) {
-                       // Set before the field's handler: the arrows write their
-                       // value into the field when the range moves it.
-                       number.arrows->SetMin(option.min);
-                       number.arrows->SetMax(option.max);
-                       vb::TextBox* box = number.box;
-                       box->Change = [box, &option, &edit = EditOf<int16_t>(option), then] {
-                           const auto [min, max] = ValueRange(option, gEditOpt);
-                           if (!NumberInRange(*box, QString::number(min), min, max)) return;
-                           edit = static_cast<int16_t>(box->Text().toInt());
-                           then(0);
-                           CheckOptionsChanged();
-                       };
-                   },
-                   [&](const PageField::TimeBox& time) {
-                       vb::TextBox& box = (*time.times)(time.index);
-                       box.Change = [&box, &option, &edit = EditOf<QString>(option)] {
-                           // A time being typed counts once it is whole; until then
-                           // the pending time stays the last whole one.
-                           const QString text = box.Text().trimmed();
-                           if (Accepts(option, text)) edit = text;
-                           CheckOptionsChanged();
-                       };
-                   },
-                   [&](const PageField::PathBox& path) {
-                       // The mail-client button and the tray entry keep showing the
-                       // saved default, the one they start, until the new path is saved.
-                       vb::TextBox* box = path.box;
-                       box->Change = [box, &edit = EditOf<QString>(option)] {
-                           edit = box->Text();
-                           CheckOptionsChanged();
-                       };
-                   },
-                   [&](const PageField::ColourBox& colour) {
-                       vb::Label* box = colour.box;
-                       box->Click = [this, box, &edit = EditOf<int32_t>(option)] {
-                           MenuColourBox_Click(*box, edit);
-                       };
-                   },
-               },
-               field.control);
+    std::visit(
+        PageField::Visitor{
+            [&](vb::CheckBox* box) {
+                box->Click = [box, &edit = EditOf<int16_t>(option), then] {
+                    edit = static_cast<int16_t>(box->Value());
+                    then(0);
+                    CheckOptionsChanged();
+                };
+            },
+            [&](vb::ControlArray<vb::OptionButton>* group) {
+                group->Wire(&vb::OptionButton::Click, [&edit = EditOf<int16_t>(option), then](int index) {
+                    edit = static_cast<int16_t>(index);
+                    then(index);
+                    CheckOptionsChanged();
+                });
+            },
+            [&](const PageField::NumberBox& number) {
+                // Set before the field's handler: the arrows write their
+                // value into the field when the range moves it.
+                number.arrows->SetMin(option.min);
+                number.arrows->SetMax(option.max);
+                vb::TextBox* box = number.box;
+                box->Change = [box, &option, &edit = EditOf<int16_t>(option), then] {
+                    const auto [min, max] = ValueRange(option, gEditOpt);
+                    if (!NumberInRange(*box, QString::number(min), min, max)) return;
+                    edit = static_cast<int16_t>(box->Text().toInt());
+                    then(0);
+                    CheckOptionsChanged();
+                };
+            },
+            [&](const PageField::TimeBox& time) {
+                (*time.times)(time.index).Change = [this, &option, i = time.index] {
+                    txtNoCheckTime_Change(option, i);
+                };
+            },
+            [&](const PageField::PathBox& path) {
+                path.box->Change = [this, &option, changed = path.changed] { (this->*changed)(option); };
+            },
+            [&](const PageField::ColourBox& colour) {
+                vb::Label* box = colour.box;
+                box->Click = [this, box, &edit = EditOf<int32_t>(option)] {
+                    MenuColourBox_Click(*box, edit);
+                };
+            },
+        },
+        field.control);
 }
 
 void OptionsPage::ShowButtonStyle() {
@@ -220,7 +209,13 @@ void OptionsPage::KeepIntervalInRange() {
         c_.txtMinutes.SetText(QString::number(max));
 }
 
-void OptionsPage::NoCheckTime_Click(int i) {
+void OptionsPage::txtNoCheckTime_Change(const OptionField& option, int i) {
+    const QString text = c_.txtNoCheckTime(i).Text().trimmed();
+    if (Accepts(option, text)) EditOf<QString>(option) = text;
+    CheckOptionsChanged();
+}
+
+void OptionsPage::txtNoCheckTime_Click(int i) {
     vb::TextBox& field = c_.txtNoCheckTime(i);
     const bool hours = field.SelStart() < 3;
     field.SetSelStart(hours ? 0 : 3);
@@ -240,7 +235,7 @@ void OptionsPage::NoCheckTime_Click(int i) {
     }
 }
 
-void OptionsPage::NoCheck_Change(int k) {
+void OptionsPage::updNoCheck_Change(int k) {
     if (modGeneral::gLoading || syncingNoCheck_) return;
     const int i = k % 2;
     vb::TextBox& field = c_.txtNoCheckTime(i);
@@ -253,4 +248,16 @@ void OptionsPage::NoCheck_Change(int k) {
                         : time.left(2) + QStringLiteral(":") + value);
     field.SetSelStart(hours ? 0 : 3);
     field.SetSelLength(2);
+}
+
+// The mail-client button and the tray entry keep showing the saved default,
+// the one they start, until the new path is saved.
+void OptionsPage::txtDefaultClient_Change(const OptionField& option) {
+    EditOf<QString>(option) = c_.txtDefaultClient.Text();
+    CheckOptionsChanged();
+}
+
+void OptionsPage::txtDefaultSound_Change(const OptionField& option) {
+    EditOf<QString>(option) = c_.txtDefaultSound.Text();
+    CheckOptionsChanged();
 }

@@ -20,6 +20,9 @@ class QWidget;
 namespace forms {
 class CommandKeys;
 }
+namespace modOptions {
+struct OptionField;
+}
 
 class OptionsPage final : private modOptions::OptionsView {
 public:
@@ -93,6 +96,7 @@ private:
     // The field records its value into its edit value, within its bounds.
     void WireField(const PageField& field);
     void WireTools();
+    void mnuTrayUpdates_Click();
 
     // ---- layout steps ----
     void WidenForLayoutOffset();
@@ -119,10 +123,16 @@ private:
     // The minutes' range follows the hours: at least 1 with hours 0, only 0
     // with hours 12.
     void KeepIntervalInRange();
+    // A no-check time i typed counts once it is whole; until then the
+    // pending time stays the last whole one.
+    void txtNoCheckTime_Change(const modOptions::OptionField& option, int i);
     // A click in a no-check time selects its hours or minutes and shows the
     // arrows that step that part; the arrows write the part back.
-    void NoCheckTime_Click(int i);
-    void NoCheck_Change(int k);
+    void txtNoCheckTime_Click(int i);
+    void updNoCheck_Change(int k);
+    // The default mail client's and sound's paths, typed or picked.
+    void txtDefaultClient_Change(const modOptions::OptionField& option);
+    void txtDefaultSound_Change(const modOptions::OptionField& option);
 
     // ---- menu colours ----
     // The colour dialog, from gPickedColour back into gPickedColour.

@@ -19,9 +19,10 @@ struct OptionsPage::PageField {
         vb::ControlArray<vb::TextBox>* times;
         int index;
     };
-    // A path, typed or picked.
+    // A path, typed or picked, and the box's change handler.
     struct PathBox {
         vb::TextBox* box;
+        void (OptionsPage::*changed)(const modOptions::OptionField& option);
     };
     // A menu colour, shown as the box's colour; the colour dialog picks it.
     struct ColourBox {

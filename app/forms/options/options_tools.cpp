@@ -54,6 +54,8 @@ bool OptionsPage::OpenHomePageOrReport() {
     return OpenOrReport(platform::desktop::OpenUrl(page), QStringLiteral("the web page ") + page);
 }
 
+void OptionsPage::mnuTrayUpdates_Click() { OpenHomePage(); }
+
 void OptionsPage::WireTools() {
     commands_.Add(u"tbrOptMisc", u"SelectAll", [this](int16_t) { SetAllToolTips(1); });
     commands_.Add(u"tbrOptMisc", u"SelectNone", [this](int16_t) { SetAllToolTips(2); });
@@ -61,7 +63,7 @@ void OptionsPage::WireTools() {
     commands_.Add(u"tbrOptMisc", u"Example", [](int16_t) {});
     commands_.Add(u"tbrOptAbout", u"ReadMe", [this](int16_t) { ShowReadMe(); });
     commands_.Add(u"tbrOptAbout", u"Update", [this](int16_t) { OpenHomePage(); });
-    c_.mnuTrayUpdates.Click = [this] { OpenHomePage(); };
+    c_.mnuTrayUpdates.Click = [this] { mnuTrayUpdates_Click(); };
 
     // The About panel's links open the mail program or the browser and then
     // close the window, to the tray when the close button minimises; a link

@@ -53,7 +53,7 @@ frmPreview::frmPreview(forms::MainWindowLink* main) : frmPreviewDesign(this), ma
     tbrButtons(tbrButtons::kExit).SetImageList(&imlPreview);
     imgEnvelope.SetPicture(forms::Picture(QStringLiteral("Envelope"), vb::TwipsToPixelsY(315)));
     tbrButtons.Wire(&vb::ToolBar::ButtonClick,
-                    [this](int, vb::ToolButton& button) { RunCommand(button.Key().trimmed()); });
+                    [this](int, vb::ToolButton& button) { tbrButtons_ButtonClick(button); });
     TabStrip.Click = [this] { TabStrip_Click(); };
     // Each caption stands level with the text of its box.
     for (vb::Label* label : {&lblPrvFrom, &lblPrvTo, &lblPrvDate, &lblPrvSubject, &lblPrvAttach})
@@ -253,7 +253,8 @@ void frmPreview::TabStrip_Click() {
     view.setFocus();
 }
 
-void frmPreview::RunCommand(const QString& key) {
+void frmPreview::tbrButtons_ButtonClick(vb::ToolButton& button) {
+    const QString key = button.Key().trimmed();
     if (key == QLatin1String("Exit Preview")) {
         Unload();
         return;
@@ -328,27 +329,31 @@ void frmPreview::PrintMessage() {
     if (printJob_) return;
     const std::optional<modGeneral::StoredMessage> m = ShownRecord();
     if (!m) return;
+    std::optional<PrintSetup> setup = SetupRichTextPrinting(*m);
+    if (!setup) return;
+    printJob_ = std::make_unique<forms::MessagePrint>(
+        *this, std::move(setup->printer), std::move(setup->copy), vb::DesignFont(10), kPrintMargins,
+        Title(" - Print"),
+        [this](forms::MessagePrint::Outcome outcome, int pages) { PrintEnded(outcome, pages); });
+    EnableCommands();
+}
+
+std::optional<frmPreview::PrintSetup> frmPreview::SetupRichTextPrinting(const modGeneral::StoredMessage& m) {
     std::unique_ptr<QPrinter> printer = platform::desktop::DefaultPrinter();
     if (!printer) {
         if (vb::MsgBox(QStringLiteral("No printer is set up on this computer.\r\n\r\n"
                                       "Save the printed pages as a PDF file instead?"),
                        vb::vbYesNo | vb::vbQuestion, Title(" - Print")) != vb::vbYes)
-            return;
+            return std::nullopt;
         vb::CommonDialog dialog;
         dialog.InitDir = QDir::homePath();
         dialog.Filter = QStringLiteral("PDF File (*.pdf)|*.pdf|");
         dialog.Flags = vb::cdlOFNOverwritePrompt | vb::cdlOFNHideReadOnly | vb::cdlOFNLongNames;
         dialog.FileName = modGeneral::SaveFileName(txtPrvSubject.Text());
-        if (!dialog.ShowSave(this)) return;
+        if (!dialog.ShowSave(this)) return std::nullopt;
         printer = platform::desktop::PdfPrinter(dialog.FileName);
     }
-    // What is printed is taken now: the header block, a rule, the text of
-    // the view in front.
-    printJob_ = std::make_unique<forms::MessagePrint>(
-        *this, std::move(printer), std::make_unique<forms::PrintCopy>(*m, mTabIndex == 2), vb::DesignFont(10),
-        kPrintMargins, Title(" - Print"),
-        [this](forms::MessagePrint::Outcome outcome, int pages) { PrintEnded(outcome, pages); });
-    EnableCommands();
+    return PrintSetup{std::move(printer), std::make_unique<forms::PrintCopy>(m, mTabIndex == 2)};
 }
 
 void frmPreview::PrintEnded(forms::MessagePrint::Outcome outcome, int pages) {

@@ -35,7 +35,7 @@ public:
 
     // The tool bar's commands, by key without its blanks: "Save", "Print",
     // "Delete", "Reply", "Open", "Previous", "Next", "Exit Preview".
-    void RunCommand(const QString& key);
+    void tbrButtons_ButtonClick(vb::ToolButton& button);
     // Save as .eml, .msg or .txt through the common dialog.
     void SaveMessage();
     // Prints to the default printer; with none, offers a PDF file instead.
@@ -66,6 +66,14 @@ private:
     void Fill(const modGeneral::StoredMessage& m);
     void StepMessage(int step);
     void DeleteMessage();
+    // What a print needs, taken now: the printer (the default one, or a PDF
+    // file the user names when there is none) and the print copy of m, with
+    // the text of the view in front. None when the user declined.
+    struct PrintSetup {
+        std::unique_ptr<QPrinter> printer;
+        std::unique_ptr<platform::desktop::ParagraphSource> copy;
+    };
+    std::optional<PrintSetup> SetupRichTextPrinting(const modGeneral::StoredMessage& m);
     void PrintEnded(forms::MessagePrint::Outcome outcome, int pages);
     void FillView(vb::RichTextBox& view, const QString& text);
     void PlaceViews();

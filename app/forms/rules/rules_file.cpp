@@ -22,7 +22,7 @@ void RulesPage::WireRulesFile() {
 
 void RulesPage::CheckRuleReport(const std::vector<int16_t>& checked) {
     // One report at a time: an open one keeps the run that opened it.
-    if (forms::RuleReportShown() || vb::Forms::IsLoaded<frmRuleReport>()) return;
+    if (forms::RuleReportShown()) return;
     const modRules::ReportedAccounts accounts = modRules::RuleReportAccounts(checked);
     if (!modRules::RuleReportWanted(accounts)) return;
     modRules::gRuleReportAccounts = accounts;

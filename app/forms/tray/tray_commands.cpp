@@ -79,18 +79,28 @@ void TrayCommands::WireCommandKeys() {
             run(static_cast<int16_t>(index), button.Key());
         });
     };
-    single(c.tbrMainButtons, u"tbrMainButtons");
+    c.tbrMainButtons.ButtonClick = [this](vb::ToolButton& button) { tbrMainButtons_ButtonClick(button); };
+    c.tbrButtons.Wire(&vb::ToolBar::ButtonClick, [this](int index, vb::ToolButton& button) {
+        tbrButtons_ButtonClick(static_cast<int16_t>(index), button);
+    });
     single(c.tbrEmail, u"tbrEmail");
     single(c.tbrAcnts, u"tbrAcnts");
     single(c.tbrRules, u"tbrRules");
     single(c.tbrColour, u"tbrColour");
-    array(c.tbrButtons, u"tbrButtons");
     array(c.tbrMoveButtons, u"tbrMoveButtons");
     array(c.tbrRuleUpdate, u"tbrRuleUpdate");
     array(c.tbrClient, u"tbrClient");
     array(c.tbrSound, u"tbrSound");
     array(c.tbrOptMisc, u"tbrOptMisc");
     array(c.tbrOptAbout, u"tbrOptAbout");
+}
+
+void TrayCommands::tbrMainButtons_ButtonClick(vb::ToolButton& button) {
+    commands_.Run(u"tbrMainButtons", 0, button.Key());
+}
+
+void TrayCommands::tbrButtons_ButtonClick(int16_t index, vb::ToolButton& button) {
+    commands_.Run(u"tbrButtons", index, button.Key());
 }
 
 // The window's own commands: the page switch, the Size, Close and Quit
@@ -121,7 +131,7 @@ void TrayCommands::WireTrayMenu() {
     c.mnuTrayOptions.Click = [this] { JumpToOptionsPanel(kNodeStartUp); };
     c.mnuTrayMenuColours.Click = [this] { JumpToOptionsPanel(kNodeMenuColours); };
     c.mnuTrayAbout.Click = [this] { JumpToOptionsPanel(kNodeAbout); };
-    c.mnuTrayHelp.Click = [] { platform::desktop::ShowHelp(vb::App::DataPath(), forms::kHelpTray); };
+    c.mnuTrayHelp.Click = [this] { mnuTrayHelp_Click(); };
     c.mnuTrayQuitApplication.Click = [this] { mnuTrayQuitApplication_Click(); };
 }
 
@@ -211,6 +221,8 @@ void TrayCommands::JumpToOptionsPanel(int node) {
     host_.ShowPage(forms::page::kOptions);
     host_.ShowOptionsPanel(node);
 }
+
+void TrayCommands::mnuTrayHelp_Click() { platform::desktop::ShowHelp(vb::App::DataPath(), forms::kHelpTray); }
 
 void TrayCommands::mnuTrayQuitApplication_Click() { host_.QuitWhenIdle(); }
 

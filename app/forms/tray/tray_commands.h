@@ -112,6 +112,13 @@ private:
     void PopupTrayMenu();
     // Every tool bar's click runs the command registered for its key.
     void WireCommandKeys();
+    // The page switch and the window's Size and Quit.
+    void tbrMainButtons_ButtonClick(vb::ToolButton& button);
+    // The pages' command bars (Help, Save, Cancel, Check All, Close ...), by
+    // element index.
+    void tbrButtons_ButtonClick(int16_t index, vb::ToolButton& button);
+    // The help pages at the tray's topic.
+    void mnuTrayHelp_Click();
     void WireWindowCommands();
     void WireTrayMenu();
 

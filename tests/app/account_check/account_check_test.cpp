@@ -795,7 +795,7 @@ TEST_F(AccountCheck, PreviewDeletesTheMessageItShows) {
     vb::ScriptedMsgBoxes boxes;
     boxes.Answer(vb::vbYes);
     vb::Forms::Get<frmPreview>()
-        .tbrButtons(tbrButtons::kEmailHelp)
+        .tbrButtons(frmPreviewElements::tbrButtons::kMessage)
         .Buttons(QStringLiteral("Delete"))
         .QtButton()
         .click();

@@ -148,8 +148,8 @@ TEST_F(CheckStages, AMailboxPastTheListingsLimitListsItsFirstMessagesAndSaysSoOn
 // A stop while the downloaded messages (one of 24 MB) are read ends the
 // check within 2 s. A message the server lists as 100 bytes but sends as
 // over 1 MiB (as much as a reply may run past its listed size) is large by
-// what arrived: read whole from its file.
-TEST_F(CheckStages, AMessageFarLargerThanListedIsReadWholeAndAStopWhileReadingIsHeard) {
+// what arrived: kept in its file, with only its header block in memory.
+TEST_F(CheckStages, AMessageFarLargerThanListedIsKeptInItsFileAndAStopWhileReadingIsHeard) {
     const std::string large = LargeMail(std::size_t{24} << 20);
     const std::string pastListed = LargeMail((std::size_t{1} << 20) + 1);
     FakePop3Server server({Session(1, large.size(), {large}), Session(1, 100, {pastListed})});
@@ -181,6 +181,9 @@ TEST_F(CheckStages, AMessageFarLargerThanListedIsReadWholeAndAStopWhileReadingIs
     Check(form);
     EXPECT_TRUE(boxes.Calls().empty()) << boxes.Calls().front().prompt.toStdString();
     ASSERT_EQ(gAccounts[1].MsgCount, 1);
+    EXPECT_TRUE(Msg(1, 1).File) << "a large message is kept in its file";
+    EXPECT_EQ(Msg(1, 1).Body.size(), static_cast<qsizetype>(pastListed.find("\r\n\r\n") + 4))
+        << "only its header block is in memory";
     const std::optional<QByteArray> bytes = MessageBytes(Msg(1, 1));
     ASSERT_TRUE(bytes);
     EXPECT_EQ(bytes->size(), static_cast<qsizetype>(pastListed.size()));

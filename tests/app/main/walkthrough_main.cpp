@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
     Expect(vb::Forms::IsLoaded<frmPreview>(), "no preview window");
     Picture("8-preview");
     if (vb::Forms::IsLoaded<frmPreview>())
-        Click(vb::Forms::Get<frmPreview>().tbrButtons(tbrButtons::kEmailHelp), "Delete");
+        Click(vb::Forms::Get<frmPreview>().tbrButtons(frmPreviewElements::tbrButtons::kMessage), "Delete");
     Expect(PumpUntil([&] { return mailbox.messageCount() == 3; }),
            "the previewed message is still on the server");
 

@@ -185,7 +185,7 @@ TEST_F(ServerOperations, ADeletionAskedForDuringACheckSaysWhyItDoesNotStart) {
     vb::ScriptedMsgBoxes boxes;
     QTimer::singleShot(200, [&] {
         vb::Forms::Get<frmPreview>()
-            .tbrButtons(tbrButtons::kEmailHelp)
+            .tbrButtons(frmPreviewElements::tbrButtons::kMessage)
             .Buttons(QStringLiteral("Delete"))
             .QtButton()
             .click();
@@ -368,7 +368,7 @@ TEST_F(ServerOperations, TheListHoldsStillWhileADeletionWaitsOnTheServer) {
         QTest::keyClick(form.controls().lvwEmail.viewport(), Qt::Key_Down);
         selected.push_back(form.controls().lvwEmail.SelectedItem());
         vb::Forms::Get<frmPreview>()
-            .tbrButtons(tbrButtons::kEmailHelp)
+            .tbrButtons(frmPreviewElements::tbrButtons::kMessage)
             .Buttons(QStringLiteral("Next"))
             .QtButton()
             .click();

@@ -46,9 +46,9 @@ TEST(Address, ExtractsAddressAndDisplayName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(text::ToUtf8(extract_address(c.raw)), c.address);
-        EXPECT_EQ(extract_address_bytes(c.raw), c.address);
-        EXPECT_EQ(text::ToUtf8(extract_name(c.raw)), c.display);
+        EXPECT_EQ(text::ToUtf8(ExtractAddress(c.raw)), c.address);
+        EXPECT_EQ(ExtractAddressBytes(c.raw), c.address);
+        EXPECT_EQ(text::ToUtf8(ExtractName(c.raw)), c.display);
     }
 }
 

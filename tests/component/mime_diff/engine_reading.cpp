@@ -80,8 +80,8 @@ Reading engine_reading(std::string_view message) {
     Reading r;
     r.subject = text::ToUtf8(mm::header_text(headers, "Subject"));
     const std::string from = mm::header_unfolded(headers, "From");
-    r.from_address = text::ToUtf8(mm::extract_address(from));
-    r.from_name = text::ToUtf8(mm::extract_name(from));
+    r.from_address = text::ToUtf8(mm::ExtractAddress(from));
+    r.from_name = text::ToUtf8(mm::ExtractName(from));
     r.date_utc = utc_seconds(headers);
     r.plain = text::ToUtf8(mm::find_text_part(tree, mm::TextKind::plain).value_or(u""));
     r.html = text::ToUtf8(mm::find_text_part(tree, mm::TextKind::html).value_or(u""));

@@ -10,7 +10,7 @@ using namespace component::mime;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const AddressExtractor extract = [](std::string_view s) { return extract_address_bytes(s); };
+    const AddressExtractor extract = [](std::string_view s) { return ExtractAddressBytes(s); };
     // The first line plays the header value, the rest the report's text.
     const auto lf = bytes.find('\n');
     const std::string_view head = bytes.substr(0, lf);

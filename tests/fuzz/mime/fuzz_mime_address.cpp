@@ -36,12 +36,12 @@ std::size_t quoted_ats_before_address(std::string_view value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view value(reinterpret_cast<const char*>(data), size);
-    const std::string address = extract_address_bytes(value);
+    const std::string address = ExtractAddressBytes(value);
     if (!address.empty() && address.find('@') == std::string::npos) __builtin_trap();
-    if (extract_address(value).empty() != address.empty()) __builtin_trap();
+    if (ExtractAddress(value).empty() != address.empty()) __builtin_trap();
     // A name never gains an "@" that the quoted display name did not hold:
     // not from the address, and not from an encoded word.
-    const std::u16string name = extract_name(value);
+    const std::u16string name = ExtractName(value);
     const auto name_ats = static_cast<std::size_t>(std::count(name.begin(), name.end(), u'@'));
     if (name_ats > quoted_ats_before_address(value)) __builtin_trap();
     (void)decode_header_value(value);

@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Headers& h = block.headers;
         for (const char* name : {"From", "To", "Subject", "Content-Type", "Content-Disposition", "CC"})
             (void)header_text(h, name);
-        (void)extract_address(header_unfolded(h, "From"));
-        (void)extract_name(header_unfolded(h, "From"));
+        (void)ExtractAddress(header_unfolded(h, "From"));
+        (void)ExtractName(header_unfolded(h, "From"));
         (void)priority(h);
         (void)content_type_only(h);
         (void)media_type(h);

@@ -112,7 +112,7 @@ TEST_F(EmailMessageCommands, AfterTheDeletionThePreviewAskedForEveryCommandActsO
     ASSERT_TRUE(vb::Forms::IsLoaded<frmPreview>());
     main.controls().TabStripEmail.Select(2);
     ASSERT_EQ(Listed(), "work 1 work 2");
-    Click(vb::Forms::Get<frmPreview>().tbrButtons(tbrButtons::kEmailHelp), "Delete");
+    Click(vb::Forms::Get<frmPreview>().tbrButtons(frmPreviewElements::tbrButtons::kMessage), "Delete");
     const auto deleted = server.transcript(2);
     EXPECT_EQ(std::count(deleted.begin(), deleted.end(), "DELE 1"), 1);
     EXPECT_EQ(gAccounts[1].MsgCount, 1);
