@@ -17,7 +17,6 @@
 #include "app/common/date_text.h"
 #include "app/common/flag_scope.h"
 #include "app/forms/checks/component_calls.h"
-#include "app/forms/checks/component_object.h"
 #include "app/forms/checks/freed_memory.h"
 #include "app/forms/checks/operation_scope.h"
 #include "app/forms/email/message_list_refresh.h"
@@ -109,7 +108,7 @@ void LetLoopRun() {
 // counts those left out because they could not be read. None when the user
 // stopped the check (or the session ended) meanwhile: stop is the flag their
 // stop raises.
-std::optional<std::vector<modGeneral::StoredMessage>> ReadDownloaded(int count,
+std::optional<std::vector<modGeneral::StoredMessage>> ReadDownloaded(forms::ServerSession& session, int count,
                                                                      const std::vector<int64_t>& downloaded,
                                                                      bool& incomplete, int16_t& unread,
                                                                      const bool& stop) {
@@ -120,7 +119,7 @@ std::optional<std::vector<modGeneral::StoredMessage>> ReadDownloaded(int count,
     for (int m = 1; m <= count; ++m) {
         const auto index = static_cast<size_t>(m - 1);
         std::optional<modCheck::DownloadedMessage> message = ReadMessage(
-            *forms::Message(static_cast<int16_t>(m)), index < downloaded.size() ? downloaded[index] : 0);
+            *session.Message(static_cast<int16_t>(m)), index < downloaded.size() ? downloaded[index] : 0);
         if (message) {
             incomplete = incomplete || modCheck::LooksCutShort(*message);
             messages.push_back(modCheck::ToStoredMessage(std::move(*message)));
@@ -141,7 +140,7 @@ void CheckRuns::RetrieveAccountMessages(int16_t a) {
     using namespace modAccounts;
     try {
         session_.PrepareConnection(a);
-        forms::Check(forms::Pop3().Connect());
+        session_.Connect();
         // A session that never greeted us has nothing to count.
         if (!run_.Connected) {
             session_.DisconnectAccount();
@@ -176,7 +175,7 @@ void CheckRuns::LoadAccountMessages(int16_t a) {
         gAccounts[a].DeleteCount = 0;
         gAccounts[a].SpamCount = 0;
 
-        const int16_t serverCount = forms::MessageCount();
+        const int16_t serverCount = session_.MessageCount();
         // Messages the last check could not read are read now, whatever the count.
         if (modOptions::gOpt.QuickCheck == 1 && serverCount == gAccounts[a].MsgCount &&
             gAccounts[a].UnreadCount == 0) {
@@ -212,14 +211,14 @@ bool CheckRuns::DownloadAccountMessages(int16_t a, int16_t serverCount) {
         return true;
     }
     session_.StartDownload(serverCount);
-    forms::Check(forms::Messages()->GetAll());
+    session_.GetAll();
     session_.DisconnectAccount();
     // A stop replaced the component: the account is discarded.
     if (run_.UserStop) return false;
     bool incomplete = false;
     int16_t unread = 0;
-    std::optional<std::vector<StoredMessage>> read =
-        ReadDownloaded(serverCount, session_.TakeDownloadedBytes(), incomplete, unread, run_.UserStop);
+    std::optional<std::vector<StoredMessage>> read = ReadDownloaded(
+        session_, serverCount, session_.TakeDownloadedBytes(), incomplete, unread, run_.UserStop);
     // The component keeps what it downloaded until its next session; the
     // store has it all now, so a fresh object takes the old one's place and
     // the mailbox is held once.
@@ -308,8 +307,8 @@ void CheckRuns::TestConnection(int16_t a) {
     run_.UserStop = false;
     try {
         session_.PrepareConnection(a);
-        forms::Check(forms::Pop3().Connect());
-        forms::Check(forms::Messages()->GetAllHeaders());
+        session_.Connect();
+        session_.GetAllHeaders();
         session_.DisconnectAccount();
         if (run_.Connected)
             vb::MsgBox(modCheck::TestSucceededPrompt(), vb::vbInformation,

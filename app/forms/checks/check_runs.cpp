@@ -11,8 +11,6 @@
 #include "app/accounts/account_table.h"
 #include "app/check/check_report.h"
 #include "app/check/schedule.h"
-#include "app/forms/checks/component_calls.h"
-#include "app/forms/checks/component_object.h"
 #include "app/forms/checks/operation_scope.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/common/wave_sound.h"
@@ -30,7 +28,8 @@
 CheckRuns::CheckRuns(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
                      forms::MainWindowLink& children, forms::TrayStatus& tray,
                      forms::MessageListRefresh& list, forms::RulesFollowAccounts& rules,
-                     frmMainDesign& design, forms::CommandKeys& commands, Host& host)
+                     frmMainDesign& design, forms::CommandKeys& commands, Host& host,
+                     modGeneral::CheckRunState& run)
     : window_(window),
       operations_(operations),
       session_(session),
@@ -40,7 +39,8 @@ CheckRuns::CheckRuns(vb::Form& window, forms::OperationWindow& operations, forms
       children_(children),
       c_(design),
       commands_(commands),
-      host_(host) {
+      host_(host),
+      run_(run) {
     WireCheckRuns();
 }
 

@@ -45,18 +45,20 @@ public:
     // sits in, operations what each server operation (forms::OperationScope)
     // holds, session the window's sessions with the servers, children what
     // the pop-up is given, tray the tray icon whose counts the timers
-    // refresh, list the Email page's list the checks refill, and rules the
-    // Rules page, which may report on a run. Registers the run commands, the
-    // tray's Check All and wires the check timers.
+    // refresh, list the Email page's list the checks refill, rules the
+    // Rules page, which may report on a run, and run the check runs' record.
+    // Registers the run commands, the tray's Check All and wires the check
+    // timers.
     CheckRuns(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
               forms::MainWindowLink& children, forms::TrayStatus& tray, forms::MessageListRefresh& list,
               forms::RulesFollowAccounts& rules, frmMainDesign& design, forms::CommandKeys& commands,
-              Host& host);
+              Host& host, modGeneral::CheckRunState& run);
     CheckRuns(const CheckRuns&) = delete;
     CheckRuns& operator=(const CheckRuns&) = delete;
 
-    // What the check runs keep between one run and the next; whoever shows
-    // or changes part of it is handed it here.
+    // What the check runs keep between one run and the next, which the
+    // window made and handed to them and to every part that shows or
+    // changes part of it.
     modGeneral::CheckRunState& Record() override { return run_; }
 
     // The options drive the automatic check while the window is loaded.
@@ -158,7 +160,7 @@ private:
     Controls c_;
     forms::CommandKeys& commands_;
     Host& host_;
-    modGeneral::CheckRunState run_;
+    modGeneral::CheckRunState& run_;
     int autoCheckSuspended_ = 0;
     int startUpSuspended_ = 0;
     bool startUpWasRunning_ = false;

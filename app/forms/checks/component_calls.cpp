@@ -15,19 +15,19 @@ namespace forms {
 
 namespace {
 
-QString ComponentLastErrorText() {
+QString LastErrorText(IqelPop3Com* component) {
     com::Bstr text;
-    if (!gPop3 || com::FAILED(gPop3->get_LastErrorText(text.ReleaseAndGetAddressOf()))) return {};
+    if (!component || com::FAILED(component->get_LastErrorText(text.ReleaseAndGetAddressOf()))) return {};
     return QString::fromStdU16String(text.ToU16String());
 }
 
 }  // namespace
 
-void Check(com::HRESULT hr) {
+void Check(com::HRESULT hr, IqelPop3Com* component) {
     if (com::SUCCEEDED(hr)) return;
     QString text = ErrorInfoText();
     if (com::IsCtlError(hr) && com::HresultCode(hr) != 0) {
-        if (text.isEmpty()) text = ComponentLastErrorText();
+        if (text.isEmpty()) text = LastErrorText(component);
         throw CallFailure{true, com::HresultCode(hr), text};
     }
     throw CallFailure{false, static_cast<int32_t>(hr),
@@ -46,30 +46,6 @@ CallFailure CurrentFailure() {
     } catch (...) {
         return {false, 5, QStringLiteral("Invalid procedure call or argument")};
     }
-}
-
-IqelPop3Com& Pop3() {
-    if (!gPop3)
-        throw CallFailure{false, 91, QStringLiteral("Object variable or With block variable not set")};
-    return *gPop3;
-}
-
-com::ComPtr<IPop3Msgs> Messages() {
-    com::ComPtr<IPop3Msgs> messages;
-    Check(Pop3().get_Messages(messages.ReleaseAndGetAddressOf()));
-    return messages;
-}
-
-int16_t MessageCount() {
-    int16_t count = 0;
-    Check(Messages()->get_Count(&count));
-    return count;
-}
-
-com::ComPtr<IPop3Msg> Message(int16_t m) {
-    com::ComPtr<IPop3Msg> message;
-    Check(Messages()->get_Item(static_cast<int16_t>(m - 1), message.ReleaseAndGetAddressOf()));
-    return message;
 }
 
 namespace {
@@ -147,10 +123,10 @@ bool MarkedForDeletion(IPop3Msg& message) {
     return marked != com::VARIANT_FALSE;
 }
 
-CallFailure LastError() {
+CallFailure LastErrorOf(IqelPop3Com* component) {
     int32_t code = 0;
-    if (gPop3) gPop3->get_LastError(&code);
-    return {true, code, ComponentLastErrorText()};
+    if (component) component->get_LastError(&code);
+    return {true, code, LastErrorText(component)};
 }
 
 std::optional<QDateTime> ReadDate(IPop3Msg& message) {

@@ -1,7 +1,8 @@
 #pragma once
-// Calls on the one component object for the check and the deletion: a failed
+// Calls on the component's objects for the check and the deletion: a failed
 // call becomes a CallFailure that the operation's handler shows, the way a
-// run-time error reaches an error handler.
+// run-time error reaches an error handler. The component object itself is
+// the server session's, which calls it through these.
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -24,18 +25,10 @@ struct CallFailure {
 };
 
 // Throws the CallFailure of a failed result; the thread's error information
-// gives the text, else the component's LastErrorText.
-void Check(com::HRESULT hr);
+// gives the text, else the LastErrorText of component, the object called.
+void Check(com::HRESULT hr, IqelPop3Com* component = nullptr);
 // The CallFailure of the exception being handled (inside a catch block).
 CallFailure CurrentFailure();
-
-// The current component object; throws when there is none.
-IqelPop3Com& Pop3();
-// The message collection, fetched afresh from the current object.
-com::ComPtr<IPop3Msgs> Messages();
-int16_t MessageCount();
-// Message m (1-based) of the current object's collection.
-com::ComPtr<IPop3Msg> Message(int16_t m);
 
 QString ReadText(IPop3Msg& message, com::HRESULT (IPop3Msg::*member)(com::BSTR*));
 // The same text in UTF-8.
@@ -56,8 +49,9 @@ std::shared_ptr<const modGeneral::KeptMessageFile> KeepMessageFile(IPop3Msg& mes
 // succeeded, whether the server kept it (it refused its DELE or one before,
 // or QUIT did not commit).
 bool MarkedForDeletion(IPop3Msg& message);
-// The current object's last error, LastError and LastErrorText.
-CallFailure LastError();
+// The last error of component, LastError and LastErrorText; 0 and no text
+// without one.
+CallFailure LastErrorOf(IqelPop3Com* component);
 // The message's date as local wall-clock time; none when it cannot be read.
 std::optional<QDateTime> ReadDate(IPop3Msg& message);
 

@@ -9,8 +9,6 @@
 
 namespace forms {
 
-com::ComPtr<IqelPop3Com> gPop3;
-
 namespace {
 // The installed component beside the program's other libraries, else the one
 // built with the program.

@@ -1,5 +1,6 @@
 #pragma once
-// The one component object of the program and the library that serves it.
+// The component's objects made by class, and the library that serves them.
+// The program's own component object is its server session's.
 #include <QString>
 #include <stdexcept>
 
@@ -7,9 +8,6 @@
 #include "qelpop3/qelpop3.h"
 
 namespace forms {
-
-// Held by the main window from its load to its unload.
-extern com::ComPtr<IqelPop3Com> gPop3;
 
 // The component library: the installed one beside the program's other
 // libraries, else the one built with the program; a test may name another.

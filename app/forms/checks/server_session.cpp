@@ -36,17 +36,28 @@ int32_t PortNumber(const QString& port) {
 
 }  // namespace
 
-ServerSession::ServerSession(vb::Form& window, frmMainDesign& design) : window_(window), c_(design) {}
+ServerSession::ServerSession(vb::Form& window, frmMainDesign& design, modGeneral::CheckRunState& run)
+    : window_(window), c_(design), run_(run) {}
 
-void ServerSession::ListenToComponent(modGeneral::CheckRunState& run) {
-    run_ = &run;
-    events_ = com::MakeComObject<ComponentEvents>(static_cast<ComponentEventsView&>(*this), run.UserStop);
-    gPop3->putref_Notification(events_.Get());
+ServerSession::~ServerSession() { ReleaseComponentObject(); }
+
+void ServerSession::CreateComponentObject() {
+    QString error;
+    pop3_ = CreateComponent(error);
+    if (!pop3_) {
+        ShowErrorBox(error, QStringLiteral("Start"));
+        throw StartupFailure(error.toStdString());
+    }
+    events_ = com::MakeComObject<ComponentEvents>(static_cast<ComponentEventsView&>(*this), run_.UserStop);
+    pop3_->putref_Notification(events_.Get());
 }
 
-void ServerSession::StopListening() {
+void ServerSession::ReleaseComponentObject() {
+    // An object still unwinding a call keeps itself alive; whatever it
+    // tells from then on reaches nothing.
     if (events_) events_->Detach();
     events_.Reset();
+    pop3_.Reset();
 }
 
 void ServerSession::PrepareConnection(int16_t a) {
@@ -56,7 +67,7 @@ void ServerSession::PrepareConnection(int16_t a) {
     // change many times a second: the window paints them at a pace.
     paintPace_.emplace(window_, kPaintPaceMs);
     c_.tmrRetrieveMessage.SetEnabled(true);
-    if (!run_->TestingAccount)
+    if (!run_.TestingAccount)
         c_.StatusBar.SetPanelText(panel::kResult,
                                   gAccounts[a].Name + QStringLiteral(" - Connection in Progress"));
     IqelPop3Com& pop3 = Pop3();
@@ -69,7 +80,7 @@ void ServerSession::PrepareConnection(int16_t a) {
     Check(pop3.put_Password(ToBstr(gAccounts[a].Password).Get()));
     Check(pop3.put_Blocking(com::VARIANT_TRUE));
     Check(pop3.put_Authentication(AuthAny));
-    run_->Connected = false;
+    run_.Connected = false;
     mRefusedCertificate = {};
 }
 
@@ -79,7 +90,7 @@ com::HRESULT ServerSession::DisconnectAccount() {
     c_.tmrRetrieveMessage.SetEnabled(false);
     window_.SetMousePointer(0);
     c_.ProgressBar.SetVisible(false);
-    return gPop3 ? gPop3->Disconnect() : com::S_OK;
+    return pop3_ ? pop3_->Disconnect() : com::S_OK;
 }
 
 void ServerSession::StopSession() {
@@ -98,10 +109,44 @@ void ServerSession::RenewComponent() {
     QString error;
     com::ComPtr<IqelPop3Com> fresh = CreateComponent(error);
     if (!fresh) return;
-    gPop3->putref_Notification(nullptr);
+    if (pop3_) pop3_->putref_Notification(nullptr);
     fresh->putref_Notification(events_.Get());
-    gPop3 = std::move(fresh);
+    pop3_ = std::move(fresh);
 }
+
+IqelPop3Com& ServerSession::Pop3() {
+    if (!pop3_)
+        throw CallFailure{false, 91, QStringLiteral("Object variable or With block variable not set")};
+    return *pop3_;
+}
+
+void ServerSession::Check(com::HRESULT hr) const { forms::Check(hr, pop3_.Get()); }
+
+void ServerSession::Connect() { Check(Pop3().Connect()); }
+
+com::ComPtr<IPop3Msgs> ServerSession::Messages() {
+    com::ComPtr<IPop3Msgs> messages;
+    Check(Pop3().get_Messages(messages.ReleaseAndGetAddressOf()));
+    return messages;
+}
+
+void ServerSession::GetAll() { Check(Messages()->GetAll()); }
+
+void ServerSession::GetAllHeaders() { Check(Messages()->GetAllHeaders()); }
+
+int16_t ServerSession::MessageCount() {
+    int16_t count = 0;
+    Check(Messages()->get_Count(&count));
+    return count;
+}
+
+com::ComPtr<IPop3Msg> ServerSession::Message(int16_t m) {
+    com::ComPtr<IPop3Msg> message;
+    Check(Messages()->get_Item(static_cast<int16_t>(m - 1), message.ReleaseAndGetAddressOf()));
+    return message;
+}
+
+CallFailure ServerSession::LastError() const { return LastErrorOf(pop3_.Get()); }
 
 void ServerSession::StartDownload(int16_t total) {
     CountFromFirst(total);
@@ -110,7 +155,7 @@ void ServerSession::StartDownload(int16_t total) {
 }
 
 void ServerSession::CountFromFirst(int16_t total) {
-    run_->ReceivedCount = 1;
+    run_.ReceivedCount = 1;
     mDownloadTotal = total;
     mProgressPace.Start();
     mProgressShown = false;
@@ -146,14 +191,14 @@ void ServerSession::ShowErrorBox(const QString& prompt, const QString& title) {
 }
 
 void ServerSession::OnConnected() {
-    run_->Connected = true;
+    run_.Connected = true;
     // Every session's progress counts its own messages, from the first: a
     // deletion or a connection test reads them as a check does.
     CountFromFirst(MessageCount());
 }
 
 void ServerSession::OnReceived() {
-    ++run_->ReceivedCount;
+    ++run_.ReceivedCount;
     mDownloadedBytes.push_back(std::exchange(mMessageBytes, 0));
 }
 
@@ -164,9 +209,9 @@ void ServerSession::OnCertificateRefused(int32_t code, const QString& reason) {
 void ServerSession::OnProgress(IqelPop3Com* owner, int32_t position, int32_t total) {
     using namespace modGeneral;
     // A replaced object still unwinding its download speaks for nothing.
-    if (owner != gPop3.Get()) return;
+    if (owner != pop3_.Get()) return;
     mMessageBytes = std::max<int64_t>(mMessageBytes, position);
-    if (run_->UserStop) {
+    if (run_.UserStop) {
         StopSession();
         return;
     }
@@ -174,11 +219,11 @@ void ServerSession::OnProgress(IqelPop3Com* owner, int32_t position, int32_t tot
     // the first showing after it comes back brings it up to date.
     if (window_.WindowState() == vb::vbMinimized) return;
     if (!mProgressClock.isValid()) mProgressClock.start();
-    if (!mProgressPace.Due(position, total, run_->ReceivedCount >= mDownloadTotal, mProgressClock.elapsed()))
+    if (!mProgressPace.Due(position, total, run_.ReceivedCount >= mDownloadTotal, mProgressClock.elapsed()))
         return;
     // Shown as the window paints it: a showing the window's pace passes
     // over gives way to the next one.
-    const auto show = [this, progress = modCheck::ProgressOf(position, total), received = run_->ReceivedCount,
+    const auto show = [this, progress = modCheck::ProgressOf(position, total), received = run_.ReceivedCount,
                        of = mDownloadTotal] {
         c_.StatusBar.SetPanelText(panel::kStatus, progress.percentText);
         c_.StatusBar.SetPanelText(panel::kAutoCheck, QStringLiteral("Retrieving... (") +

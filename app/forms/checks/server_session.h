@@ -1,10 +1,11 @@
 #pragma once
 // One session with an account's mail server through the component object,
 // as the checks, the connection test and the deletions on the server run it:
-// the account's connection settings, the disconnect, the boxes of a failed
-// call, the component object renewed, and the component's events (the
+// the component object itself (made, renewed and released here, and called
+// only through the session), the account's connection settings, the
+// disconnect, the boxes of a failed call, and the component's events (the
 // session's start, each message received, the download's progress, a
-// refused certificate).
+// refused certificate), which keep the check runs' record up to date.
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
@@ -12,15 +13,15 @@
 #include <vector>
 
 #include "app/check/progress_pace.h"
+#include "app/forms/checks/component_calls.h"
 #include "app/forms/checks/component_events.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/general/check_status.h"
 #include "platform/com/com_ptr.h"
 #include "platform/ui/paint_pace.h"
+#include "qelpop3/qelpop3.h"
 
 namespace forms {
-
-struct CallFailure;
 
 class ServerSession final : private ComponentEventsView {
 public:
@@ -28,18 +29,25 @@ public:
     using Controls = frmMainDesign::ServerSessionControls;
 
     // Binds the controls of design; window is the one the design sits in
-    // (its busy pointer).
-    ServerSession(vb::Form& window, frmMainDesign& design);
+    // (its busy pointer). run: the check runs' record, whose stop ends a
+    // session and which the component's events keep up to date (connected,
+    // messages received).
+    ServerSession(vb::Form& window, frmMainDesign& design, modGeneral::CheckRunState& run);
+    // The component object goes, and its events reach nothing.
+    ~ServerSession();
     ServerSession(const ServerSession&) = delete;
     ServerSession& operator=(const ServerSession&) = delete;
 
-    // ---- the component's events ----
-    // The component object gets the session as its notification; after
-    // StopListening the events reach nothing (the window is going). run: the
-    // check runs' record, whose stop ends a session and which the sessions
-    // keep up to date (connected, messages received) from then on.
-    void ListenToComponent(modGeneral::CheckRunState& run);
-    void StopListening();
+    // ---- the component object ----
+    // Made at the window's load, with the session as its notification.
+    // Without it the program cannot start: a box says why, and
+    // StartupFailure ends the start.
+    void CreateComponentObject();
+    // Released at the window's shutdown: its events reach nothing from then on.
+    void ReleaseComponentObject();
+    // The current object, for a look from outside (the tests); none before
+    // the load and after the shutdown.
+    IqelPop3Com* ComponentObject() const { return pop3_.Get(); }
 
     // ---- the session ----
     // The component object gets the account's connection settings; the busy
@@ -55,6 +63,24 @@ public:
     // The component object replaced by a fresh one, which the session hears;
     // the old one goes with everything it holds once nothing calls it.
     void RenewComponent();
+
+    // ---- calls on the component object ----
+    // Throws the CallFailure of a failed result of a call on the object
+    // (forms::Check, its LastErrorText standing in for error information
+    // the call left none of).
+    void Check(com::HRESULT hr) const;
+    // Each of these throws the CallFailure of its failed call, and with no
+    // object error 91.
+    // Connects to the server PrepareConnection named.
+    void Connect();
+    // Downloads every message, or the headers of every message.
+    void GetAll();
+    void GetAllHeaders();
+    // The messages the server listed, and message m (1-based) of them.
+    int16_t MessageCount();
+    com::ComPtr<IPop3Msg> Message(int16_t m);
+    // The object's last error, LastError and LastErrorText.
+    CallFailure LastError() const;
 
     // ---- the download ----
     // A download of total messages starts: its progress counts from the first.
@@ -74,6 +100,10 @@ public:
                              const QString& title);
 
 private:
+    // The current object; throws when there is none.
+    IqelPop3Com& Pop3();
+    // The message collection, fetched afresh from the current object.
+    com::ComPtr<IPop3Msgs> Messages();
     // The session's progress counts total messages from the first.
     void CountFromFirst(int16_t total);
     static void ShowErrorBox(const QString& prompt, const QString& title);
@@ -85,9 +115,10 @@ private:
 
     vb::Form& window_;
     Controls c_;
-    // The check runs' record, from ListenToComponent on.
-    modGeneral::CheckRunState* run_ = nullptr;
+    modGeneral::CheckRunState& run_;
+    // What the component object tells the session through, and the object.
     com::ComPtr<ComponentEvents> events_;
+    com::ComPtr<IqelPop3Com> pop3_;
     // The server certificate this session refused (its verification code,
     // 0 for none, and the reason), which the failure's box names.
     struct RefusedCertificate {

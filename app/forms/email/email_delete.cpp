@@ -6,7 +6,6 @@
 #include "app/accounts/account_table.h"
 #include "app/check/check_texts.h"
 #include "app/check/server_deletion.h"
-#include "app/forms/checks/check_runs.h"
 #include "app/forms/checks/component_calls.h"
 #include "app/forms/checks/operation_scope.h"
 #include "app/forms/checks/server_session.h"
@@ -100,20 +99,20 @@ bool EmailPage::ConfirmDeletion(int16_t a, const std::vector<bool>& chosen, qsiz
 
 bool EmailPage::DeleteInSession(int16_t a, const QSet<QString>& wanted, QSet<QString>& kept) {
     // A stop left over from an earlier check must not end this session.
-    checks_.Record().UserStop = false;
+    run_.UserStop = false;
     try {
         session_.PrepareConnection(a);
-        forms::Check(forms::Pop3().Connect());
-        if (!checks_.Record().Connected) {
+        session_.Connect();
+        if (!run_.Connected) {
             // Nothing was marked, so nothing leaves the store.
             session_.DisconnectAccount();
             return false;
         }
-        forms::Check(forms::Messages()->GetAllHeaders());
-        const int16_t onServer = forms::MessageCount();
+        session_.GetAllHeaders();
+        const int16_t onServer = session_.MessageCount();
         std::vector<std::pair<com::ComPtr<IPop3Msg>, QString>> marked;
         for (int j = 1; j <= onServer; ++j) {
-            com::ComPtr<IPop3Msg> message = forms::Message(j);
+            com::ComPtr<IPop3Msg> message = session_.Message(j);
             QString uid = forms::ReadText(*message, &IPop3Msg::get_Uid);
             if (!wanted.contains(uid)) continue;
             forms::Check(message->put_MarkDelete(com::VARIANT_TRUE));
@@ -122,7 +121,7 @@ bool EmailPage::DeleteInSession(int16_t a, const QSet<QString>& wanted, QSet<QSt
         // The deletions count only once QUIT has committed them: what is
         // still marked (a refused DELE, a QUIT not answered +OK) stayed on
         // the server, and stays listed.
-        forms::Check(session_.DisconnectAccount());
+        session_.Check(session_.DisconnectAccount());
         for (const auto& [message, uid] : marked)
             if (forms::MarkedForDeletion(*message)) kept.insert(uid);
     } catch (...) {
@@ -150,7 +149,7 @@ void EmailPage::ShowDeletionResult(int16_t a, QSet<QString> deleted, const QSet<
         FillMessageList(shown);
     window_.SetMousePointer(0);
     if (kept.isEmpty()) return;
-    const forms::CallFailure refusal = forms::LastError();
+    const forms::CallFailure refusal = session_.LastError();
     vb::MsgBox(modCheck::DeleteRefusedPrompt(gAccounts[a].Name, static_cast<int16_t>(kept.size()),
                                              refusal.number, refusal.text),
                vb::vbExclamation, modGeneral::gAppName + QString::fromUtf16(modCheck::kDeleteRefusedTitle));

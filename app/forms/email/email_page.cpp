@@ -14,7 +14,7 @@
 
 EmailPage::EmailPage(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
                      forms::MainWindowLink& children, frmMainDesign& design, forms::CommandKeys& commands,
-                     Host& host, CheckRuns& checks)
+                     Host& host, modGeneral::CheckRunState& run)
     : window_(window),
       operations_(operations),
       session_(session),
@@ -22,7 +22,7 @@ EmailPage::EmailPage(vb::Form& window, forms::OperationWindow& operations, forms
       c_(design),
       commands_(commands),
       host_(host),
-      checks_(checks) {
+      run_(run) {
     WireMessageList();
     WireDeletion();
     WireMessageMenu();

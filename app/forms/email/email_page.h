@@ -16,11 +16,10 @@
 #include "app/forms/email/email_tab_click.h"
 #include "app/forms/email/message_list_refresh.h"
 #include "app/forms/main_window/frm_main_design.h"
+#include "app/general/check_status.h"
 #include "app/general/message_ref.h"
 #include "app/options/options_view.h"
 #include "platform/com/hresult.h"
-
-class CheckRuns;
 
 namespace forms {
 class CommandKeys;
@@ -44,11 +43,11 @@ public:
     // Wires the list, the status bar, the message menu and the page's
     // commands. operations is what each deletion on the server holds,
     // session the window's sessions with the servers, children what the
-    // preview is given, checks the window's checks, whose record the page
-    // shows and the deletions keep (reached only once the window is loaded).
+    // preview is given, run the check runs' record, which the page shows
+    // and the deletions keep.
     EmailPage(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
               forms::MainWindowLink& children, frmMainDesign& design, forms::CommandKeys& commands,
-              Host& host, CheckRuns& checks);
+              Host& host, modGeneral::CheckRunState& run);
     EmailPage(const EmailPage&) = delete;
     EmailPage& operator=(const EmailPage&) = delete;
 
@@ -180,7 +179,7 @@ private:
     Controls c_;
     forms::CommandKeys& commands_;
     Host& host_;
-    CheckRuns& checks_;
+    modGeneral::CheckRunState& run_;
     // What each row of the list shows, in row order, from the last fill.
     std::vector<modGeneral::MessageRef> mListed;
     // The message list's tooltip, for the window's lifetime.

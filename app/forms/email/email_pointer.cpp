@@ -5,7 +5,6 @@
 
 #include "app/accounts/account_table.h"
 #include "app/check/schedule.h"
-#include "app/forms/checks/check_runs.h"
 #include "app/forms/email/email_page.h"
 #include "app/forms/email/list_tallies.h"
 #include "app/forms/main_window/frm_main_design.h"
@@ -204,7 +203,7 @@ void EmailPage::StatusBar_MouseMove(int, int, int x, int) {
             c_.StatusBar.SetToolTipText(forms::CheckedPanelTip(text, modCheck::gClock()));
             break;
         case forms::panel::kAutoCheck:
-            c_.StatusBar.SetToolTipText(forms::AutoCheckPanelTip(text, checks_.Record().NextCheckStamp));
+            c_.StatusBar.SetToolTipText(forms::AutoCheckPanelTip(text, run_.NextCheckStamp));
             break;
         case forms::panel::kClock:
             c_.StatusBar.SetToolTipText(forms::ClockPanelTip(modCheck::gClock()));

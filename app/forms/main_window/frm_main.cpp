@@ -10,7 +10,6 @@
 #include "app/common/app_settings.h"
 #include "app/common/date_text.h"
 #include "app/common/private_temp_folder.h"
-#include "app/forms/checks/component_object.h"
 #include "app/forms/checks/operation_scope.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/common/child_windows.h"
@@ -50,7 +49,7 @@ void frmMain::Form_Load() {
 
     gMenuHooked = true;
     tray_.SubClassMenuXP();
-    CreateComponentObject();
+    session_.CreateComponentObject();
 
     gLoading = true;
     tray_.AddTrayIcon();
@@ -72,16 +71,6 @@ void frmMain::Form_Load() {
 
     ShowMailClientButtons();
     ShowEmailPage();
-}
-
-void frmMain::CreateComponentObject() {
-    QString error;
-    forms::gPop3 = forms::CreateComponent(error);
-    if (!forms::gPop3) {
-        vb::MsgBox(error, vb::vbCritical, modGeneral::gAppName + QStringLiteral(" - Start"));
-        throw forms::StartupFailure(error.toStdString());
-    }
-    session_.ListenToComponent(checks_.Record());
 }
 
 void frmMain::LoadStoredOptions() {
@@ -108,8 +97,8 @@ void frmMain::LoadAccounts() {
     TabStripRules.ClearTabs();
 
     const QDateTime now = QDateTime::currentDateTime();
-    checks_.Record().TotalMsgCount = 0;
-    checks_.Record().TotalNewCount = 0;
+    run_.TotalMsgCount = 0;
+    run_.TotalNewCount = 0;
     SetCaption(modGeneral::gAppName);
     EnableMainControls();
 
@@ -120,7 +109,7 @@ void frmMain::LoadAccounts() {
         StatusBar.SetPanelText(forms::panel::kResult, QStringLiteral("No Accounts have been created..."));
         StatusBar.SetPanelText(forms::panel::kNewCount, QString());
         StatusBar.SetPanelText(forms::panel::kStatus, QString());
-        StatusBar.SetPanelText(forms::panel::kAutoCheck, checks_.Record().AutoCheckText);
+        StatusBar.SetPanelText(forms::panel::kAutoCheck, run_.AutoCheckText);
         StatusBar.SetPanelText(forms::panel::kClock, modCheck::ClockPanelText(now));
         DisableEmailControls();
     }
@@ -156,10 +145,10 @@ void frmMain::LoadAccountAtStart(int16_t i, const QDateTime& now) {
 void frmMain::ResetRunState() {
     using namespace modGeneral;
     mQuitting = false;
-    checks_.Record().UserStop = false;
-    checks_.Record().NoCheckDeferred = false;
+    run_.UserStop = false;
+    run_.NoCheckDeferred = false;
     gLoading = false;
-    checks_.Record().TestingAccount = false;
+    run_.TestingAccount = false;
     gSoundsOn = true;
 }
 
@@ -222,7 +211,7 @@ void frmMain::QuitWhenIdle() {
     // never under their feet.
     const bool busy = modGeneral::ServerOperation::Running();
     if (busy || vb::ModalWindowOpen() || vb::InnerLoopRunning()) {
-        if (busy) checks_.Record().UserStop = true;
+        if (busy) run_.UserStop = true;
         if (!mQuitPending) {
             mQuitPending = true;
             QTimer::singleShot(kQuitRetryMs, this, [this] {
@@ -240,8 +229,7 @@ void frmMain::ShutDown() {
     using namespace modOptions;
     if (modGeneral::gMenuHooked) tray_.ReleaseMenuXP();
     modGeneral::gMenuHooked = false;
-    session_.StopListening();
-    forms::gPop3.Reset();
+    session_.ReleaseComponentObject();
     tray_.RemoveTrayIcon();
     if (gOpt.RestoreColWidth == 0) layout_.SaveColumnWidths();
     WriteOptions({&gOpt.SortColumnLastUsed, &gOpt.SortOrder});

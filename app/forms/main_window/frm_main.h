@@ -11,7 +11,6 @@
 #include "app/forms/accounts/accounts_page.h"
 #include "app/forms/checks/check_runs.h"
 #include "app/forms/checks/checks_paused.h"
-#include "app/forms/checks/component_events.h"
 #include "app/forms/checks/operation_scope.h"
 #include "app/forms/checks/server_session.h"
 #include "app/forms/email/email_page.h"
@@ -23,6 +22,7 @@
 #include "app/forms/options/options_page.h"
 #include "app/forms/rules/rules_page.h"
 #include "app/forms/tray/tray_commands.h"
+#include "app/general/check_status.h"
 #include "app/general/message_ref.h"
 #include "app/options/options_view.h"
 #include "platform/com/com_ptr.h"
@@ -72,27 +72,26 @@ public:
     // never cost its edits. Every page calls it when its edits change.
     void UpdatePageBar() override;
 
-    // ---- tray and commands ----
+    // ---- the window's parts ----
     // The tray icon and menu, the tool bars' command keys (which every page
     // registers into) and the owner-drawn menus.
     TrayCommands& tray() { return tray_; }
-
-private:
-    TrayCommands tray_{*this, *this, *this, checks_};
-
-public:
-    // What the child windows are given: the pages they act on, which are
-    // declared below it.
+    // What the child windows are given: the pages they act on.
     forms::MainWindowLink& childWindows() { return children_; }
+    // The sessions with the mail servers and the component object they own.
+    forms::ServerSession& session() { return session_; }
+    OptionsPage& options() { return options_; }
+    Pickers& pickers() { return pickers_; }
+    // The message list, its pointer events, the message menu and deletion.
+    EmailPage& email() { return email_; }
+    // The layout at load and at each resize, and the list's column widths.
+    MainLayout& layout() { return layout_; }
+    RulesPage& rules() { return rules_; }
+    // The account check, the check runs, their schedule and timers.
+    CheckRuns& checks() { return checks_; }
+    AccountsPage& accounts() { return accounts_; }
 
-private:
-    forms::ChildWindowLink children_{*this, TabStripEmail, email_, rules_, checks_};
-    forms::CheckPauses& Checks() override { return checks_; }
-    // The sessions with the mail servers, which the checks and the deletions
-    // on the server both run.
-    forms::ServerSession session_{*this, *this};
-
-public:
+    // ---- pages ----
     // The page switch of the main tool bar: the page, its account tab and
     // banner, and the "no account" banner over the first three pages.
     void SwitchPane(int16_t pane) override;
@@ -127,12 +126,12 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
+    // Minimised: the window goes into the tray. Normal or maximised: the
+    // layout follows the change in size.
+    void Form_Resize() override;
 
 private:
     // The steps of the load, in its order.
-    // The component object, whose notifications the window hears; without
-    // it the program cannot start.
-    void CreateComponentObject();
     // The account count and the options from the settings, the sort.
     void LoadStoredOptions();
     // Every stored account with its tabs, or the "no account" state.
@@ -141,19 +140,18 @@ private:
     void ResetRunState();
     void ShowMailClientButtons();
     void ShowEmailPage();
-    bool mQuitPending = false;
     // The quit, with every open modal window closed unanswered, once no
     // server operation runs and no modal window or menu waits.
     void QuitWhenIdle() override;
     // The Size command: the size and place the load gave the window.
     void RestoreStartSize() override;
     void ShowOptionsPanel(int node) override;
-    bool mInRetrieval = false;
     // Shutdown: everything the load set up is undone, each step whatever
     // the one before it did.
     void ShutDown();
     // Every image list filled with its pictures (the window's construction).
     void FillPictures();
+    forms::CheckPauses& Checks() override { return checks_; }
 
     // ---- options ----
     // What the option values ask of the window itself: whether the mail
@@ -164,69 +162,34 @@ private:
     // the time the window is loaded.
     void RegisterViews();
     void ReleaseViews();
-    ViewSlot<modOptions::MainWindowView>::Registration windowView_;
     // What the Options page asks of the window.
     void RunDialogWithChecksPaused(const std::function<void(QWidget* owner)>& dialog) override;
     void UnloadWindow() override;
-    // Wires itself into the command keys of tray_, declared above it.
+
+    // The window's own state, then its parts. A part is built after what it
+    // uses while it is built (the record, the command keys of tray_) and
+    // goes before it; the pages that children_ links are only reached once
+    // the window is loaded.
+    // What the check runs keep between one run and the next, which the
+    // parts that show or change it are handed.
+    modGeneral::CheckRunState run_;
+    bool mQuitPending = false;
+    bool mInRetrieval = false;
+    ViewSlot<modOptions::MainWindowView>::Registration windowView_;
+    TrayCommands tray_{*this, *this, *this, run_};
+    forms::ChildWindowLink children_{*this, TabStripEmail, email_, rules_, checks_};
+    // The sessions with the mail servers, which the checks and the deletions
+    // on the server both run.
+    forms::ServerSession session_{*this, *this, run_};
     OptionsPage options_{*this, tray_.Commands(), *this};
-    // The client and sound pickers of the Options and Accounts pages, wired
-    // the same way.
+    // The client and sound pickers of the Options and Accounts pages.
     Pickers pickers_{*this, tray_.Commands(), *this};
-
-public:
-    OptionsPage& options() { return options_; }
-    Pickers& pickers() { return pickers_; }
-
-    // ---- email page ----
-public:
-    // The message list, its pointer events, the message menu and deletion.
-    EmailPage& email() { return email_; }
-
-private:
-    // Wires itself into the command keys of tray_, declared above it.
-    EmailPage email_{*this, *this, session_, children_, *this, tray_.Commands(), *this, checks_};
-
-    // ---- layout ----
-public:
-    // The layout at load and at each resize, and the list's column widths.
-    MainLayout& layout() { return layout_; }
-
-protected:
-    // Minimised: the window goes into the tray. Normal or maximised: the
-    // layout follows the change in size.
-    void Form_Resize() override;
-
-private:
-    // Wires its column reset into the command keys of tray_, declared above it.
+    EmailPage email_{*this, *this, session_, children_, *this, tray_.Commands(), *this, run_};
     MainLayout layout_{*this, *this, tray_.Commands()};
-
-    // ---- rules page ----
-public:
-    RulesPage& rules() { return rules_; }
-
-private:
-    // Wires itself into the command keys of tray_, declared above it.
     RulesPage rules_{*this, *this, children_, tray_.Commands(), *this};
-
-    // ---- checks ----
-public:
-    // The account check, the check runs, their schedule and timers.
-    CheckRuns& checks() { return checks_; }
-
-private:
-    // Wires itself into the command keys of tray_; the pages it asks are
-    // declared above it, so each is built before it and gone after it.
     CheckRuns checks_{*this,  *this,  session_, children_,        tray_.Status(),
-                      email_, rules_, *this,    tray_.Commands(), *this};
-
-    // ---- accounts page ----
-public:
-    AccountsPage& accounts() { return accounts_; }
-
-private:
-    // Wires itself into the command keys of tray_; the pages it asks are
-    // declared above it.
-    AccountsPage accounts_{*this, tray_.Status(),   email_, rules_, checks_, checks_.Record(),
-                           *this, tray_.Commands(), *this};
+                      email_, rules_, *this,    tray_.Commands(), *this,
+                      run_};
+    AccountsPage accounts_{*this, tray_.Status(), email_,           rules_, checks_,
+                           run_,  *this,          tray_.Commands(), *this};
 };

@@ -10,7 +10,6 @@
 
 #include "app/accounts/account_operations.h"
 #include "app/common/line_break.h"
-#include "app/forms/checks/check_runs.h"
 #include "app/forms/common/child_windows.h"
 #include "app/forms/common/help_topics.h"
 #include "app/forms/common/menu_xp.h"
@@ -55,12 +54,9 @@ QString PageLockedText() {
 
 }  // namespace
 
-TrayCommands::TrayCommands(vb::Form& window, frmMainDesign& design, Host& host, CheckRuns& checks)
-    : window_(window),
-      controls_(design),
-      host_(host),
-      checks_(checks),
-      status_(window, controls_.imlTrayIcons) {
+TrayCommands::TrayCommands(vb::Form& window, frmMainDesign& design, Host& host,
+                           modGeneral::CheckRunState& run)
+    : window_(window), controls_(design), host_(host), run_(run), status_(window, controls_.imlTrayIcons) {
     WireCommandKeys();
     WireWindowCommands();
     WireTrayMenu();
@@ -199,7 +195,7 @@ void TrayCommands::mnuTrayAutoCheck_Click() {
         controls_.chkUseInterval.SetValue(0);
         status_.MarkAutoCheckOff();
     }
-    checks_.Record().NoCheckDeferred = false;
+    run_.NoCheckDeferred = false;
     modOptions::SaveOptions();
 }
 

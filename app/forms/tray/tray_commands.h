@@ -8,10 +8,9 @@
 #include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/forms/tray/tray_status.h"
+#include "app/general/check_status.h"
 #include "app/options/options_view.h"
 #include "platform/ui/form.h"
-
-class CheckRuns;
 
 class TrayCommands final : private modOptions::TrayMenuView {
 public:
@@ -36,9 +35,9 @@ public:
     using Controls = frmMainDesign::TrayCommandsControls;
 
     // Binds the controls of design and wires the tray menu and every tool
-    // bar to the command keys. checks: the window's checks, whose schedule
-    // the auto-check entry resets (reached only once the window is loaded).
-    TrayCommands(vb::Form& window, frmMainDesign& design, Host& host, CheckRuns& checks);
+    // bar to the command keys. run: the check runs' record, whose deferred
+    // check the auto-check entry resets.
+    TrayCommands(vb::Form& window, frmMainDesign& design, Host& host, modGeneral::CheckRunState& run);
     TrayCommands(const TrayCommands&) = delete;
     TrayCommands& operator=(const TrayCommands&) = delete;
 
@@ -125,7 +124,7 @@ private:
     vb::Form& window_;
     Controls controls_;
     Host& host_;
-    CheckRuns& checks_;
+    modGeneral::CheckRunState& run_;
     forms::CommandKeys commands_;
     forms::TrayStatus status_;
     ViewSlot<modOptions::TrayMenuView>::Registration trayMenu_;

@@ -171,7 +171,7 @@ TEST_F(CheckRunsPop3d, AStopInsideADownloadEndsTheRunAndTheNextCheckStillRuns) {
     small.add("1.small", Message("Sam <sam@example.org>", "small"));
     Load({{&big, "Big", true}, {&small, "Small", true}}, {{"ConnectTimeOut", "30"}});
     frmMain& form = *form_;
-    const IqelPop3Com* before = forms::gPop3.Get();
+    const IqelPop3Com* before = form.session().ComponentObject();
 
     // The user presses Stop once the download shows its progress.
     QTimer stopper;
@@ -197,7 +197,7 @@ TEST_F(CheckRunsPop3d, AStopInsideADownloadEndsTheRunAndTheNextCheckStillRuns) {
     EXPECT_EQ(gAccounts[1].Result, QStringLiteral("Big - User Stopped Retrieval"));
     EXPECT_EQ(gAccounts[1].MsgCount, 0);
     EXPECT_FALSE(gAccounts[2].Checked) << "the run ended before the next account";
-    EXPECT_NE(forms::gPop3.Get(), before) << "a fresh component object";
+    EXPECT_NE(form.session().ComponentObject(), before) << "a fresh component object";
     EXPECT_FALSE(Run().UserStop);
 
     // The message tool bar's check of the current account clears a stop

@@ -351,9 +351,8 @@ TEST_F(ServerOperations, TheListHoldsStillWhileADeletionWaitsOnTheServer) {
     user.setInterval(5);
     QObject::connect(&user, &QTimer::timeout, [&] {
         StatesEnum state = Disconnected;
-        if (acted || !forms::gPop3 || com::FAILED(forms::gPop3->get_State(&state)) ||
-            state != DeletingMessage)
-            return;
+        IqelPop3Com* const pop3 = form.session().ComponentObject();
+        if (acted || !pop3 || com::FAILED(pop3->get_State(&state)) || state != DeletingMessage) return;
         acted = true;
         QHeaderView& header = *form.controls().lvwEmail.header();
         for (int column : {2, 2}) {  // Subject, then Subject again the other way

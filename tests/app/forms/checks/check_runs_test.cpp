@@ -49,11 +49,13 @@ protected:
 
 TEST_F(CheckRuns, ProgressNotificationsFillTheBarAndThePanels) {
     frmMain& form = *form_;
+    IqelPop3Com* const pop3 = form.session().ComponentObject();
+    ASSERT_TRUE(pop3);
     com::ComPtr<IqelPopClientNotify> notify;
-    ASSERT_TRUE(com::SUCCEEDED(forms::gPop3->get_Notification(notify.ReleaseAndGetAddressOf())) && notify);
+    ASSERT_TRUE(com::SUCCEEDED(pop3->get_Notification(notify.ReleaseAndGetAddressOf())) && notify);
     Run().ReceivedCount = 1;
-    notify->Received(forms::gPop3.Get(), nullptr, com::VARIANT_FALSE);
-    notify->Received(forms::gPop3.Get(), nullptr, com::VARIANT_FALSE);
+    notify->Received(pop3, nullptr, com::VARIANT_FALSE);
+    notify->Received(pop3, nullptr, com::VARIANT_FALSE);
     ASSERT_EQ(Run().ReceivedCount, 3);
     // The window shows a line's progress once the pace allows it (after),
     // and a message's end at once.
@@ -76,7 +78,7 @@ TEST_F(CheckRuns, ProgressNotificationsFillTheBarAndThePanels) {
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.position << " of " << row.total);
         if (row.after) QThread::msleep(60);
-        ASSERT_EQ(notify->Progress(forms::gPop3.Get(), row.position, row.total), com::S_OK);
+        ASSERT_EQ(notify->Progress(pop3, row.position, row.total), com::S_OK);
         EXPECT_EQ(form.controls().StatusBar.PanelText(forms::panel::kStatus),
                   QString::fromLatin1(row.percent));
         EXPECT_EQ(form.controls().StatusBar.PanelText(forms::panel::kAutoCheck),
