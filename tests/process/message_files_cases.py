@@ -4,15 +4,9 @@ import time
 
 from desktop_user import (DEADLINE, Profile, Program, check, ends_cleanly, main_window, visible_windows, wait_for,
                           wait_window)
-from scripted_pop3 import ScriptedPop3
+from scripted_pop3 import ScriptedPop3, account_on, mail
 
 REPORT = "^Veltrane - Rule Report Notification$"
-
-
-def mail(subject, lines):
-    return (f"From: Sender <sender@example.org>\r\nTo: user@example.org\r\nSubject: {subject}\r\n"
-            f"Date: Mon, 7 Dec 2026 10:00:00 +0000\r\n\r\n" + "".join(f"Line {n} of the text.\r\n"
-                                                                        for n in range(lines)))
 
 
 def remove_message_files(profile):
@@ -33,9 +27,7 @@ def case_message_files_removed_during_a_check(profile: Profile):
     # when, that message is listed as new.
     server = ScriptedPop3([("small-1", mail("Small one", 3)), ("large-2", mail("Large one", 3000))])
     try:
-        profile.write_settings({"Settings": {"FirstUse": "1", "AcntNum": "1", "AcntName1": "Home",
-                                             "AcntServer1": "127.0.0.1", "AcntPort1": str(server.port),
-                                             "AcntLoginID1": "user", "AcntPassword1": "secret"}})
+        profile.write_settings({"Settings": account_on(server)})
         (profile.settings_file.parent / "Rules.ini").write_text(
             "[Rules]\nRuleCount=1\nShow=1\nShowNew=1\nTime=60\n[Rule1]\nName=Large\nEnabled=1\n"
             "Account=All Accounts\nAction=2\nDescCount=1\nDescription1=Subject Contains Large\n")

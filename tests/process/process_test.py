@@ -15,7 +15,8 @@ from pathlib import Path
 
 import message_files_cases
 import stored_accounts_cases
-from desktop_user import (DEADLINE, OPTIONS, Failure, Mailbox, PrivateDisplay, Profile, Program, SlowServer, check,
+from scripted_pop3 import ScriptedPop3, account_on, mail
+from desktop_user import (DEADLINE, OPTIONS, Failure, Mailbox, PrivateDisplay, Profile, Program, check,
                           ends_cleanly, first_use_ok, key, main_window, open_tray_menu, quits_leaving, tray_icon,
                           type_text, visible_windows, wait_for, wait_no_window, wait_window, window_manager_caught_up,
                           windows_named)
@@ -664,10 +665,7 @@ def case_handler_fails(profile):
 
 
 def checks_the_slow_server_at_start(profile, server, at_start="1"):
-    profile.write_settings({"Settings": {"FirstUse": "1", "AcntNum": "1", "AcntName1": "Slow",
-                                         "AcntServer1": "127.0.0.1", "AcntPort1": str(server.port),
-                                         "AcntLoginID1": "user", "AcntPassword1": "secret"},
-                            OPTIONS: {"EmailCheckStartUp": at_start}})
+    profile.write_settings({"Settings": account_on(server, "Slow"), OPTIONS: {"EmailCheckStartUp": at_start}})
 
 
 def run_folders(tmp):
@@ -676,7 +674,9 @@ def run_folders(tmp):
 
 
 def case_killed_check_leaves_nothing_behind(profile):
-    server = SlowServer()
+    # More than a message may hold in memory: it goes to a file.
+    server = ScriptedPop3([("slow-1", mail("Slow", 20000))])
+    server.endless = {1}
     try:
         checks_the_slow_server_at_start(profile, server)
         with Program(profile) as killed:

@@ -1,9 +1,23 @@
 """A POP3 server on 127.0.0.1 for what the test Dovecot will not do: it
 serves the same messages to every session (USER and PASS taken as they
-come), and before the second half of a message that is held it calls the
-case's hook and waits for it to return."""
+come, each connection on a thread of its own); before the second half of a
+message that is held it calls the case's hook and waits for it to return,
+and a message that is endless never sends its end, only a short line
+every second until the server closes."""
 import socket
 import threading
+
+
+def mail(subject, lines):
+    return (f"From: Sender <sender@example.org>\r\nTo: user@example.org\r\nSubject: {subject}\r\n"
+            f"Date: Mon, 7 Dec 2026 10:00:00 +0000\r\n\r\n" + "".join(f"Line {n} of the text.\r\n"
+                                                                        for n in range(lines)))
+
+
+def account_on(server, name="Home"):
+    """the stored settings of one account on the server, past the first start."""
+    return {"FirstUse": "1", "AcntNum": "1", "AcntName1": name, "AcntServer1": "127.0.0.1",
+            "AcntPort1": str(server.port), "AcntLoginID1": "user", "AcntPassword1": "secret"}
 
 
 class ScriptedPop3:
@@ -12,13 +26,15 @@ class ScriptedPop3:
         self.messages = [(uid, text.encode()) for uid, text in messages]
         self.held = set()  # numbers (from 1) of the messages held halfway
         self.hook = None   # called with the number of a held message
+        self.endless = set()  # numbers of the messages never sent whole
         self.sessions = []  # the commands of each session, in order
+        self._closed = threading.Event()
         self._listener = socket.create_server(("127.0.0.1", 0))
         self.port = self._listener.getsockname()[1]
-        self._thread = threading.Thread(target=self._serve, daemon=True)
-        self._thread.start()
+        threading.Thread(target=self._serve, daemon=True).start()
 
     def close(self):
+        self._closed.set()
         self._listener.close()
 
     def quits(self):
@@ -31,8 +47,14 @@ class ScriptedPop3:
                 client, _ = self._listener.accept()
             except OSError:
                 return  # closed
-            with client, client.makefile("rb") as lines:
+            threading.Thread(target=self._connection, args=(client,), daemon=True).start()
+
+    def _connection(self, client):
+        with client, client.makefile("rb") as lines:
+            try:
                 self._session(client, lines)
+            except OSError:
+                return  # the program went
 
     def _session(self, client, lines):
         commands = []
@@ -65,6 +87,11 @@ class ScriptedPop3:
         stuffed = b"\r\n".join(b"." + line if line.startswith(b".") else line
                                for line in text.removesuffix(b"\r\n").split(b"\r\n"))
         reply = b"+OK\r\n" + stuffed + b"\r\n.\r\n"
+        if number in self.endless:
+            client.sendall(reply[:-len(b".\r\n")])
+            while not self._closed.wait(1):
+                client.sendall(b"still coming\r\n")
+            return
         if number not in self.held or not self.hook:
             client.sendall(reply)
             return

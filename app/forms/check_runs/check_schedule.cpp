@@ -83,7 +83,7 @@ void CheckRuns::ShowAutoCheckStatus() {
 
 void CheckRuns::tmrStatusBar_Timer() {
     c_.StatusBar.SetPanelText(forms::panel::kClock, modCheck::ClockPanelText(modCheck::gClock()));
-    tray_.ShowCounts();
+    tray_.UpdateTrayIcon();
 }
 
 void CheckRuns::tmrMailTime_Timer() {
@@ -104,7 +104,7 @@ void CheckRuns::tmrMailTime_Timer() {
             c_.StatusBar.SetPanelText(forms::panel::kAutoCheck, run_.AutoCheckText);
         }
     }
-    tray_.ShowCounts();
+    tray_.UpdateTrayIcon();
 }
 
 void CheckRuns::tmrMailStartUp_Timer() {

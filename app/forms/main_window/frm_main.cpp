@@ -212,10 +212,10 @@ void frmMain::QuitWhenIdle() {
     const bool busy = modGeneral::ServerOperation::Running();
     if (busy || vb::ModalWindowOpen() || vb::InnerLoopRunning()) {
         if (busy) run_.UserStop = true;
-        if (!mQuitPending) {
-            mQuitPending = true;
+        if (!quitPending_) {
+            quitPending_ = true;
             QTimer::singleShot(kQuitRetryMs, this, [this] {
-                mQuitPending = false;
+                quitPending_ = false;
                 platform::loop::RunHandler("quitting", [this] { QuitWhenIdle(); });
             });
         }

@@ -173,8 +173,8 @@ private:
     // What the check runs keep between one run and the next, which the
     // parts that show or change it are handed.
     modGeneral::CheckRunState run_;
-    bool mQuitPending = false;
-    bool mInRetrieval = false;
+    bool quitPending_ = false;
+    bool inRetrieval_ = false;
     ViewSlot<modOptions::MainWindowView>::Registration windowView_;
     TrayCommands tray_{*this, *this, *this, run_};
     forms::ChildWindowLink children_{*this, TabStripEmail, email_, rules_, checks_};
