@@ -18,12 +18,11 @@
 #include "app/general/server_operation.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/msg_box.h"
+#include "tests/app/forms/preview/preview_button.h"
 #include "tests/app/plain_mail.h"
 #include "tests/app/scripted_main_window.h"
 #include "tests/component/fake_pop3/fake_pop3_server.h"
 #include "tests/support/pop3d_mailbox.h"
-
-using namespace frmPreviewElements;  // tbrButtons(tbrButtons::kMessage)
 
 using namespace modAccounts;
 using namespace modGeneral;
@@ -49,16 +48,9 @@ std::string Subjects(int16_t a) {
     return subjects.join(QLatin1Char(' ')).toStdString();
 }
 
-void Click(frmPreview& preview, const char* key) {
-    preview.tbrButtons(key == std::string("Exit Preview") ? tbrButtons::kExit : tbrButtons::kMessage)
-        .Buttons(QString::fromLatin1(key))
-        .QtButton()
-        .click();
-}
+using test_preview::Click;
 
-bool Enabled(frmPreview& preview, const char* key) {
-    return preview.tbrButtons(tbrButtons::kMessage).Buttons(QString::fromLatin1(key)).Enabled();
-}
+bool Enabled(frmPreview& preview, const char* key) { return test_preview::Button(preview, key).Enabled(); }
 
 class PreviewFollows : public ::testing::Test {
 protected:
@@ -199,7 +191,7 @@ TEST_F(PreviewFollows, ItsOwnAccountDeletedThePreviewEmptiesAndSaysSo) {
         preview.rtbBody.Text().startsWith(QStringLiteral("The account of this message has been deleted")));
     for (const char* key : {"Save", "Print", "Delete", "Reply", "Open", "Previous", "Next"})
         EXPECT_FALSE(Enabled(preview, key)) << key;
-    EXPECT_TRUE(preview.tbrButtons(tbrButtons::kExit).Buttons(QStringLiteral("Exit Preview")).Enabled());
+    EXPECT_TRUE(Enabled(preview, "Exit Preview"));
     EXPECT_EQ(alpha.messageCount(), 2);
 
     // The list's next choice fills it again.

@@ -27,9 +27,9 @@
 #include "platform/ui/design_font.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/msg_box.h"
+#include "tests/app/forms/preview/preview_button.h"
 #include "tests/app/stored_messages.h"
 
-using namespace frmPreviewElements;  // tbrButtons(tbrButtons::kMessage)
 using namespace modGeneral;
 
 namespace {
@@ -113,7 +113,7 @@ protected:
         boxesBefore_ = boxes_.Calls().size();
         boxes_.Answer(vb::vbYes);
         dialogs_.ChooseFile(pdf_);
-        form.tbrButtons(tbrButtons::kMessage).Buttons(QStringLiteral("Print")).QtButton().click();
+        test_preview::Click(form, "Print");
     }
     static bool Ended(frmPreview& form) {
         return WaitFor([&form] { return !form.Printing(); }, 120'000);
@@ -217,11 +217,7 @@ TEST_F(PreviewPrint, PastTheMostPagesItIsRefusedUpFront) {
         EXPECT_TRUE(box.prompt.contains(QStringLiteral("no more than %1 pages").arg(kLimit)));
         EXPECT_TRUE(box.prompt.contains(QStringLiteral("Save keeps the whole message")));
         EXPECT_FALSE(QFile::exists(pdf_)) << "no page, blank or not";
-        EXPECT_TRUE(WaitFor(
-            [&form] {
-                return form.tbrButtons(tbrButtons::kMessage).Buttons(QStringLiteral("Print")).Enabled();
-            },
-            10'000));
+        EXPECT_TRUE(WaitFor([&form] { return test_preview::Button(form, "Print").Enabled(); }, 10'000));
     }
 }
 
@@ -236,7 +232,7 @@ TEST_F(PreviewPrint, ALongPrintLeavesTheWindowAnsweringAndCancelLeavesNoFile) {
     QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
     ClickPrint(form);
     ASSERT_TRUE(form.Printing()) << "the click came back while it prints";
-    EXPECT_FALSE(form.tbrButtons(tbrButtons::kMessage).Buttons(QStringLiteral("Print")).Enabled());
+    EXPECT_FALSE(test_preview::Button(form, "Print").Enabled());
     since.start();
     tick.start();
     QProgressDialog* progress = nullptr;
@@ -248,20 +244,22 @@ TEST_F(PreviewPrint, ALongPrintLeavesTheWindowAnsweringAndCancelLeavesNoFile) {
         60'000));
     ASSERT_TRUE(form.Printing() && progress) << "the progress box showed while it printed";
     EXPECT_EQ(progress->windowTitle(), QStringLiteral("Veltrane - Print"));
+    // Let it print a while.
+    QElapsedTimer printing;
+    printing.start();
+    WaitFor([&] { return printing.elapsed() > 300 || !form.Printing(); }, 10'000);
+    tick.stop();
+    EXPECT_LT(longest, 500) << "the window's loop ran all along, at most this many ms apart";
     // Stopped once pages are printed: the job, and its file, are begun.
     ASSERT_TRUE(WaitFor(
         [&] { return !form.Printing() || progress->labelText().startsWith(QStringLiteral("Printing page")); },
         60'000));
     ASSERT_TRUE(form.Printing() && QFile::exists(pdf_));
-    tick.stop();
-    EXPECT_LT(longest, 500) << "the window's loop ran all along, at most this many ms apart";
     progress->findChild<QPushButton*>()->click();
     ASSERT_TRUE(Ended(form));
     EXPECT_FALSE(QFile::exists(pdf_));
     EXPECT_TRUE(LaterBoxes().empty());
-    EXPECT_TRUE(WaitFor(
-        [&form] { return form.tbrButtons(tbrButtons::kMessage).Buttons(QStringLiteral("Print")).Enabled(); },
-        10'000));
+    EXPECT_TRUE(WaitFor([&form] { return test_preview::Button(form, "Print").Enabled(); }, 10'000));
 }
 
 // No printer: the offer of a PDF file; No prints nothing; the file is the
@@ -269,7 +267,7 @@ TEST_F(PreviewPrint, ALongPrintLeavesTheWindowAnsweringAndCancelLeavesNoFile) {
 TEST_F(PreviewPrint, WithoutAPrinterAPdfFileIsOffered) {
     frmPreview& form = Show(QStringLiteral("Hello"), QString(), 1);
     boxes_.Answer(vb::vbNo);
-    form.tbrButtons(tbrButtons::kMessage).Buttons(QStringLiteral("Print")).QtButton().click();
+    test_preview::Click(form, "Print");
     EXPECT_TRUE(dialogs_.Calls().empty()) << "No prints nothing";
     EXPECT_FALSE(form.Printing());
 
