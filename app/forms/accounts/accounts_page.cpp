@@ -5,7 +5,7 @@
 #include "app/forms/accounts/accounts_page.h"
 
 #include "app/common/line_break.h"
-#include "app/forms/checks/connection_test.h"
+#include "app/forms/check_runs/connection_test.h"
 #include "app/forms/email/message_list_refresh.h"
 
 #include <algorithm>

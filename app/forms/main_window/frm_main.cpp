@@ -10,7 +10,7 @@
 #include "app/common/app_settings.h"
 #include "app/common/date_text.h"
 #include "app/common/private_temp_folder.h"
-#include "app/forms/checks/operation_scope.h"
+#include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/common/child_windows.h"
 #include "app/forms/common/pictures.h"

@@ -1,4 +1,4 @@
-#include "app/forms/checks/server_session.h"
+#include "app/forms/server_session/server_session.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,9 +6,9 @@
 #include "app/accounts/account_table.h"
 #include "app/check/check_report.h"
 #include "app/check/check_texts.h"
-#include "app/forms/checks/component_calls.h"
-#include "app/forms/checks/component_object.h"
 #include "app/forms/main_window/window_slots.h"
+#include "app/forms/server_session/component_calls.h"
+#include "app/forms/server_session/component_object.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"
 #include "platform/com/bstr.h"

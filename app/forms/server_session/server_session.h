@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/check/progress_pace.h"
-#include "app/forms/checks/component_calls.h"
-#include "app/forms/checks/component_events.h"
 #include "app/forms/main_window/frm_main_design.h"
+#include "app/forms/server_session/component_calls.h"
+#include "app/forms/server_session/component_events.h"
 #include "app/general/check_status.h"
 #include "platform/com/com_ptr.h"
 #include "platform/ui/paint_pace.h"
