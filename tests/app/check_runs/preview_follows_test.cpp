@@ -1,8 +1,4 @@
-// The open preview keeps to its message while accounts change around it: the
-// Accounts page deletes or moves other accounts, two mailboxes hold the same
-// UIDs, its own account is deleted, or a check downloads its account anew.
-// Save writes, and Delete removes from the server, the message shown and no
-// other.
+// The open preview keeps to its message while the accounts change around it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -85,9 +81,8 @@ protected:
     testsupport::Pop3dServer server_ = testsupport::Pop3dServer::fromEnvironment();
 };
 
-// What the Accounts page does while Home's "home2" is shown: Save writes it,
-// Delete takes it from Home's mailbox and nothing from Work's, whose messages
-// have the same UIDs.
+// Whatever the Accounts page does, Save and Delete act on Home's "home2"
+// alone, though Work's messages have the same UIDs.
 TEST_F(PreviewFollows, SaveAndDeleteActOnTheMessageShownWhateverTheAccountsPageDoes) {
     struct Row {
         const char* name;
@@ -201,10 +196,8 @@ TEST_F(PreviewFollows, ItsOwnAccountDeletedThePreviewEmptiesAndSaysSo) {
     EXPECT_TRUE(Enabled(preview, "Save") && Enabled(preview, "Next"));
 }
 
-// While a check downloads the shown account anew (its list is empty until
-// the messages are in), Save writes the message shown and Next and Previous
-// step to its neighbours as the list had them; after the check the preview
-// follows the new list.
+// While a check empties and downloads its account anew, Save, Next and
+// Previous act on the list as it was; after the check, on the new one.
 TEST_F(PreviewFollows, SaveAndNextDuringACheckOfItsOwnAccount) {
     using namespace fakepop3;
     const std::vector<std::string> messages = {test_mail::Plain("one"), test_mail::Plain("two"),

@@ -1,8 +1,4 @@
-// The preview's Print: every line of the message under its header block, on
-// as many pages as it takes, checked in the text of the printed PDF file; a
-// message past the most pages printed is refused up front with a box that
-// says how many it would take, and nothing is printed; the windows answer
-// while a long print runs, and its Cancel leaves no file.
+// The preview's Print, checked in the text of the printed PDF file.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -71,8 +67,7 @@ int LinesPerPage() {
 // The header block: four lines, the rule and an empty line.
 constexpr int kHeadLines = 6;
 
-// Runs the window's loop until ready() or the deadline; a print's slices
-// keep the loop busy, so it is asked between short turns.
+// Runs the window's loop until ready() or the deadline, in short turns.
 bool WaitFor(const std::function<bool()>& ready, int ms) {
     QDeadlineTimer deadline(ms);
     while (!ready()) {
@@ -137,8 +132,8 @@ QString Lines(int count, const char* what) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-// Printed whole: the header block, then every line of the view in front, on
-// the pages it takes, no blank page after a page filled to its end.
+// The header block, then every line of the view in front, on the pages it
+// takes: no blank page after a page filled to its end.
 TEST_F(PreviewPrint, EveryLineUnderTheHeaderBlockOnThePagesItTakes) {
     const int perPage = LinesPerPage();
     struct Row {
@@ -180,8 +175,7 @@ TEST_F(PreviewPrint, EveryLineUnderTheHeaderBlockOnThePagesItTakes) {
     }
 }
 
-// A line far wider than the page, in one piece, is broken at the margin and
-// printed whole, every character in order.
+// A line far wider than the page is broken at the margin, every character kept.
 TEST_F(PreviewPrint, ALineWiderThanManyPagesIsPrintedWhole) {
     QString words;
     for (int i = 0; words.size() < 60'000; ++i) words += QStringLiteral("word%1 ").arg(i);
@@ -194,8 +188,7 @@ TEST_F(PreviewPrint, ALineWiderThanManyPagesIsPrintedWhole) {
     EXPECT_EQ(lines.mid(5).join(QString()).remove(QLatin1Char(' ')), QString(words).remove(QLatin1Char(' ')));
 }
 
-// One page past the most printed: a box says why and how many pages it
-// would take, before a page is printed; no file is left.
+// Past the most pages, a box says how many it would take; no file is left.
 TEST_F(PreviewPrint, PastTheMostPagesItIsRefusedUpFront) {
     const int perPage = LinesPerPage();
     struct Row {
@@ -262,8 +255,7 @@ TEST_F(PreviewPrint, ALongPrintLeavesTheWindowAnsweringAndCancelLeavesNoFile) {
     EXPECT_TRUE(WaitFor([&form] { return test_preview::Button(form, "Print").Enabled(); }, 10'000));
 }
 
-// No printer: the offer of a PDF file; No prints nothing; the file is the
-// user's alone, as a saved message.
+// No printer: a PDF file is offered, No prints nothing; the file is private.
 TEST_F(PreviewPrint, WithoutAPrinterAPdfFileIsOffered) {
     frmPreview& form = Show(QStringLiteral("Hello"), QString(), 1);
     boxes_.Answer(vb::vbNo);
