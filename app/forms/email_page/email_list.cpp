@@ -2,8 +2,8 @@
 // message buttons and the status bar around it, and the sort by a column.
 #include "app/accounts/account_table.h"
 #include "app/check/message_sort.h"
-#include "app/forms/email/email_page.h"
-#include "app/forms/email/list_tallies.h"
+#include "app/forms/email_page/email_page.h"
+#include "app/forms/email_page/list_tallies.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/forms/main_window/window_slots.h"
 #include "app/general/check_status.h"

@@ -2,7 +2,7 @@
 // stands will do, drawn in the "on" colour or, for what is switched off, in
 // dark red; and the fields that only matter while another box is ticked.
 #include "app/forms/main_window/frm_main_design.h"
-#include "app/forms/options/options_page.h"
+#include "app/forms/options_page/options_page.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"
 #include "platform/ui/app_info.h"

@@ -8,7 +8,7 @@
 #include "app/check/server_deletion.h"
 #include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/common/account_tabs.h"
-#include "app/forms/email/email_page.h"
+#include "app/forms/email_page/email_page.h"
 #include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/forms/server_session/component_calls.h"

@@ -2,11 +2,11 @@
 // account's edit copy, the change check that enables Save and Cancel and locks
 // the rest of the window, the colour palette, and the tab strip's question
 // when the user leaves an account with unsaved edits.
-#include "app/forms/accounts/accounts_page.h"
+#include "app/forms/accounts_page/accounts_page.h"
 
 #include "app/common/line_break.h"
 #include "app/forms/check_runs/connection_test.h"
-#include "app/forms/email/message_list_refresh.h"
+#include "app/forms/email_page/message_list_refresh.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The Email page's wiring, and its message menu with the tbrEmail buttons:
 // preview, reply and open act on the message the current row of the list
 // shows, found by its account and UID.
-#include "app/forms/email/email_page.h"
+#include "app/forms/email_page/email_page.h"
 
 #include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"

@@ -1,12 +1,12 @@
 // The Options page's navigation and its place in the window: the panel tree,
 // the title and the panels' help, the page's Save and Cancel state, and what
 // the options drive in the rest of the window.
-#include "app/forms/options/options_page.h"
+#include "app/forms/options_page/options_page.h"
 
 #include "app/forms/common/help_topics.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/forms/main_window/window_slots.h"
-#include "app/forms/options/options_panels.h"
+#include "app/forms/options_page/options_panels.h"
 #include "platform/desktop/help.h"
 #include "platform/ui/app_info.h"
 

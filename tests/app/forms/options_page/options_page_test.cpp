@@ -8,7 +8,7 @@
 
 #include "app/common/app_settings.h"
 #include "app/forms/main_window/frm_main.h"
-#include "app/forms/options/options_panels.h"
+#include "app/forms/options_page/options_panels.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"
 #include "platform/desktop/shell.h"

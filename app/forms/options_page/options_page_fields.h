@@ -5,7 +5,7 @@
 #include <functional>
 #include <variant>
 
-#include "app/forms/options/options_page.h"
+#include "app/forms/options_page/options_page.h"
 #include "app/options/option_values.h"
 
 struct OptionsPage::PageField {

@@ -4,7 +4,7 @@
 
 #include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
-#include "app/forms/options/options_page.h"
+#include "app/forms/options_page/options_page.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"
 #include "app/options/options_edit.h"

@@ -11,7 +11,7 @@
 
 #include "app/common/view_slot.h"
 #include "app/forms/main_window/frm_main_design.h"
-#include "app/forms/options/session_startup_entry.h"
+#include "app/forms/options_page/session_startup_entry.h"
 #include "app/options/options_view.h"
 #include "app/options/run_at_startup.h"
 

@@ -13,8 +13,8 @@
 
 #include "app/common/view_slot.h"
 #include "app/forms/common/tool_tip.h"
-#include "app/forms/email/email_tab_click.h"
-#include "app/forms/email/message_list_refresh.h"
+#include "app/forms/email_page/email_tab_click.h"
+#include "app/forms/email_page/message_list_refresh.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/general/check_status.h"
 #include "app/general/message_ref.h"

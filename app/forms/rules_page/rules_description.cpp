@@ -5,7 +5,7 @@
 
 #include "app/accounts/account_table.h"
 #include "app/common/line_break.h"
-#include "app/forms/rules/rules_page.h"
+#include "app/forms/rules_page/rules_page.h"
 #include "app/general/check_status.h"
 #include "app/rules/description_editor.h"
 #include "app/rules/rule_description.h"

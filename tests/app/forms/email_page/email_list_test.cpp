@@ -10,7 +10,7 @@
 
 #include "app/accounts/account_table.h"
 #include "app/common/app_settings.h"
-#include "app/forms/email/list_tallies.h"
+#include "app/forms/email_page/list_tallies.h"
 #include "app/forms/main_window/frm_main.h"
 #include "app/forms/main_window/window_slots.h"
 #include "app/general/check_status.h"

@@ -5,8 +5,8 @@
 
 #include "app/accounts/account_table.h"
 #include "app/check/schedule.h"
-#include "app/forms/email/email_page.h"
-#include "app/forms/email/list_tallies.h"
+#include "app/forms/email_page/email_page.h"
+#include "app/forms/email_page/list_tallies.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/forms/main_window/status_bar_tips.h"
 #include "app/forms/main_window/window_slots.h"

@@ -5,7 +5,7 @@
 
 #include "app/accounts/account_operations.h"
 #include "app/accounts/account_table.h"
-#include "app/forms/accounts/accounts_page.h"
+#include "app/forms/accounts_page/accounts_page.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/main_window/frm_main_design.h"
 

@@ -6,7 +6,7 @@
 #include "app/forms/common/child_windows.h"
 #include "app/forms/rule_file/frm_rule_file.h"
 #include "app/forms/rule_report/frm_rule_report.h"
-#include "app/forms/rules/rules_page.h"
+#include "app/forms/rules_page/rules_page.h"
 #include "app/general/check_status.h"
 #include "app/rules/rule_report.h"
 #include "app/rules/rules_editor.h"

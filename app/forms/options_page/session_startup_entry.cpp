@@ -1,4 +1,4 @@
-#include "app/forms/options/session_startup_entry.h"
+#include "app/forms/options_page/session_startup_entry.h"
 
 #include <QCoreApplication>
 
