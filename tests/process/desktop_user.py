@@ -35,14 +35,16 @@ def check(condition, what):
         raise Failure(what)
 
 
-def wait_for(predicate, seconds, what):
+def wait_for(predicate, seconds, what, seen=None):
+    """predicate's value once it holds; else a failure that says what was
+    awaited and, when seen is given, what seen() tells of the state then."""
     deadline = time.monotonic() + seconds
     while True:
         value = predicate()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure(f"after {seconds} s: {what}")
+            raise Failure(f"after {seconds} s: {what}" + (f" ({seen()})" if seen else ""))
         time.sleep(0.05)
 
 

@@ -1,9 +1,8 @@
 """A POP3 server on 127.0.0.1 for what the test Dovecot will not do: it
 serves the same messages to every session (USER and PASS taken as they
-come, each connection on a thread of its own); before the second half of a
-message that is held it calls the case's hook and waits for it to return,
-and a message that is endless never sends its end, only a short line
-every second until the server closes."""
+come, each connection on a thread of its own), and a message that is
+endless never sends its end, only a short line every second until the
+server closes."""
 import socket
 import threading
 
@@ -21,13 +20,11 @@ def account_on(server, name="Home"):
 
 
 class ScriptedPop3:
-    def __init__(self, messages):
-        """messages: (uid, text) pairs, text with CR LF line ends."""
+    def __init__(self, messages, endless=()):
+        """messages: (uid, text) pairs, text with CR LF line ends; endless:
+        the numbers (from 1) of those never sent whole."""
         self.messages = [(uid, text.encode()) for uid, text in messages]
-        self.held = set()  # numbers (from 1) of the messages held halfway
-        self.hook = None   # called with the number of a held message
-        self.endless = set()  # numbers of the messages never sent whole
-        self.sessions = []  # the commands of each session, in order
+        self.endless = set(endless)
         self._closed = threading.Event()
         self._listener = socket.create_server(("127.0.0.1", 0))
         self.port = self._listener.getsockname()[1]
@@ -36,10 +33,6 @@ class ScriptedPop3:
     def close(self):
         self._closed.set()
         self._listener.close()
-
-    def quits(self):
-        """the sessions that ended with QUIT."""
-        return sum(1 for commands in self.sessions if commands and commands[-1] == "QUIT")
 
     def _serve(self):
         while True:
@@ -57,13 +50,9 @@ class ScriptedPop3:
                 return  # the program went
 
     def _session(self, client, lines):
-        commands = []
-        self.sessions.append(commands)
         client.sendall(b"+OK ready\r\n")
         for raw in lines:
-            command = raw.decode(errors="replace").strip()
-            commands.append(command)
-            verb, _, argument = command.partition(" ")
+            verb, _, argument = raw.decode(errors="replace").strip().partition(" ")
             verb = verb.upper()
             if verb == "QUIT":
                 client.sendall(b"+OK bye\r\n")
@@ -86,16 +75,9 @@ class ScriptedPop3:
         text = self.messages[number - 1][1]
         stuffed = b"\r\n".join(b"." + line if line.startswith(b".") else line
                                for line in text.removesuffix(b"\r\n").split(b"\r\n"))
-        reply = b"+OK\r\n" + stuffed + b"\r\n.\r\n"
-        if number in self.endless:
-            client.sendall(reply[:-len(b".\r\n")])
-            while not self._closed.wait(1):
-                client.sendall(b"still coming\r\n")
+        if number not in self.endless:
+            client.sendall(b"+OK\r\n" + stuffed + b"\r\n.\r\n")
             return
-        if number not in self.held or not self.hook:
-            client.sendall(reply)
-            return
-        half = len(reply) // 2
-        client.sendall(reply[:half])
-        self.hook(number)
-        client.sendall(reply[half:])
+        client.sendall(b"+OK\r\n" + stuffed + b"\r\n")
+        while not self._closed.wait(1):
+            client.sendall(b"still coming\r\n")
