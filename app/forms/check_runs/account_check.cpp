@@ -18,7 +18,7 @@
 #include "app/common/flag_scope.h"
 #include "app/forms/check_runs/freed_memory.h"
 #include "app/forms/check_runs/operation_scope.h"
-#include "app/forms/email/message_list_refresh.h"
+#include "app/forms/email_page/message_list_refresh.h"
 #include "app/forms/main_window/window_slots.h"
 #include "app/forms/preview/attachment_names.h"
 #include "app/forms/server_session/component_calls.h"
@@ -281,13 +281,14 @@ void CheckRuns::CheckAccount(int16_t a) {
                                   run_.UserStop, gAccounts[a].UnreadCount);
     const QDateTime now = modCheck::gClock();
     gAccounts[a].CheckTime = FormatDate(now, "h:mm AM/PM");
+    gAccounts[a].CheckedAt = now;
     gAccounts[a].Status = QStringLiteral("Checked at: ") + gAccounts[a].CheckTime;
     gAccounts[0].Status = QStringLiteral("Checked: ") + gAccounts[a].CheckTime + QStringLiteral(" on ") +
                           FormatDate(now, "mmm d/yy");
     if (modOptions::gOpt.UseInterval == 1) {
         if (gAccounts[a].Enabled == 1) modCheck::SetNextAutoCheckTime(run_, 0);
     } else {
-        run_.AutoCheckText = QStringLiteral("Auto Check Off");
+        modGeneral::SetAutoCheckOff(run_);
     }
     // The old messages' release and the counting were work enough: the
     // loop runs before the list is filled.
