@@ -375,11 +375,11 @@ private:
     std::vector<std::shared_ptr<const KeptMessageFile>> held_;
 };
 
-// A message is stored as the bytes the server sent, whatever its size: a
-// small one in memory; a large one in the component's file, kept open after
-// the component removed it, with only its header block in memory; a large
-// one when no descriptor is to spare read whole into memory. The preview's
-// raw view shows them and Save writes them.
+// A message is stored as the bytes the server sent, whatever its size, with
+// only its header block in memory: a small one in the file the check writes
+// its messages into; a large one in the component's file, kept open after
+// the component removed it; either when no descriptor is to spare held whole
+// in memory. The preview's raw view shows them and Save writes them.
 TEST_F(AccountCheck, AMessageIsStoredAsTheBytesSent) {
     struct Row {
         const char* name;
@@ -387,7 +387,8 @@ TEST_F(AccountCheck, AMessageIsStoredAsTheBytesSent) {
         bool filesFull;
         bool kept;
     };
-    for (const Row& r : {Row{"small", 20, false, false}, Row{"large", kLargeLines, false, true},
+    for (const Row& r : {Row{"small", 20, false, true}, Row{"small, no descriptor to spare", 20, true, false},
+                         Row{"large", kLargeLines, false, true},
                          Row{"large, no descriptor to spare", kLargeLines, true, false}}) {
         SCOPED_TRACE(r.name);
         mailbox_.clear();
@@ -417,7 +418,7 @@ TEST_F(AccountCheck, AMessageIsStoredAsTheBytesSent) {
         EXPECT_TRUE(raw.startsWith(QString::fromLatin1(bytes.left(start)))) << "the raw view shows its start";
         QFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("saved.eml")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll() == bytes + "\r\n\r\n" + PlainTextBytes(Msg(1, 1)).toByteArray() + "\r\n")
+        EXPECT_TRUE(file.readAll() == bytes + "\r\n\r\n" + PlainTextBytes(Msg(1, 1)) + "\r\n")
             << "Save wrote other bytes";
         file.remove();
     }
