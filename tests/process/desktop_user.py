@@ -11,10 +11,8 @@ import configparser
 import os
 import re
 import signal
-import socket
 import subprocess
 import sys
-import threading
 import time
 from pathlib import Path
 
@@ -37,14 +35,16 @@ def check(condition, what):
         raise Failure(what)
 
 
-def wait_for(predicate, seconds, what):
+def wait_for(predicate, seconds, what, seen=None):
+    """predicate's value once it holds; else a failure that says what was
+    awaited and, when seen is given, what seen() tells of the state then."""
     deadline = time.monotonic() + seconds
     while True:
         value = predicate()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure(f"after {seconds} s: {what}")
+            raise Failure(f"after {seconds} s: {what}" + (f" ({seen()})" if seen else ""))
         time.sleep(0.05)
 
 
@@ -537,53 +537,3 @@ class Mailbox:
         (self.claim / "pid").unlink()
         self.claim.rmdir()
 
-
-# ---- a POP3 server that never finishes a message (what Dovecot will not do) -
-
-class SlowServer:
-    """Lists one message and, asked for it, sends its first 200 000 bytes
-    (more than a message may hold in memory: it goes to a file) and then a
-    short line every second, never its end, so that a check stays inside the
-    download for as long as a case needs. Each connection has a thread."""
-
-    SIZE = 1000000
-
-    def __init__(self):
-        self.listener = socket.create_server(("127.0.0.1", 0))
-        self.port = self.listener.getsockname()[1]
-        self.stopping = threading.Event()
-        threading.Thread(target=self._accept, daemon=True).start()
-
-    def _accept(self):
-        while not self.stopping.is_set():
-            try:
-                connection, _ = self.listener.accept()
-            except OSError:
-                return
-            threading.Thread(target=self._serve, args=(connection,), daemon=True).start()
-
-    def _serve(self, connection):
-        head = ("From: slow@example.org\r\nTo: user@example.org\r\nSubject: Slow\r\n"
-                "Date: Mon, 7 Dec 2026 10:00:00 +0000\r\n\r\n")
-        replies = {"USER": "+OK\r\n", "PASS": "+OK\r\n", "STAT": f"+OK 1 {self.SIZE}\r\n",
-                   "LIST": f"+OK\r\n1 {self.SIZE}\r\n.\r\n", "UIDL": "+OK\r\n1 slow-1\r\n.\r\n",
-                   "QUIT": "+OK bye\r\n"}
-        with connection, connection.makefile("rb") as lines:
-            try:
-                connection.sendall(b"+OK slow server ready\r\n")
-                for line in lines:
-                    command = line.decode(errors="replace").split(" ")[0].strip().upper()
-                    if command == "RETR":
-                        connection.sendall(("+OK\r\n" + head + ("x" * 78 + "\r\n") * 2500).encode())
-                        while not self.stopping.wait(1):
-                            connection.sendall(b"still coming\r\n")
-                        return
-                    connection.sendall(replies.get(command, "-ERR unknown\r\n").encode())
-                    if command == "QUIT":
-                        return
-            except OSError:
-                return
-
-    def close(self):
-        self.stopping.set()
-        self.listener.close()

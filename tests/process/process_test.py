@@ -13,9 +13,9 @@ import time
 
 from pathlib import Path
 
-import message_files_cases
 import stored_accounts_cases
-from desktop_user import (DEADLINE, OPTIONS, Failure, Mailbox, PrivateDisplay, Profile, Program, SlowServer, check,
+from scripted_pop3 import ScriptedPop3, account_on, mail
+from desktop_user import (DEADLINE, OPTIONS, Failure, Mailbox, PrivateDisplay, Profile, Program, check,
                           ends_cleanly, first_use_ok, key, main_window, open_tray_menu, quits_leaving, tray_icon,
                           type_text, visible_windows, wait_for, wait_no_window, wait_window, window_manager_caught_up,
                           windows_named)
@@ -142,12 +142,9 @@ def in_the_tray(window):
 
 
 def back_in_front(window):
-    try:
-        wait_for(lambda: window.viewable() and window.wm_state() == "Normal" and window.in_front(), DEADLINE,
-                 "the window is back, normal and in front")
-    except Failure as failure:
-        raise Failure(f"{failure} (viewable {window.viewable()}, WM_STATE {window.wm_state()}, "
-                      f"active {window.in_front()})") from None
+    wait_for(lambda: window.viewable() and window.wm_state() == "Normal" and window.in_front(), DEADLINE,
+             "the window is back, normal and in front",
+             lambda: f"viewable {window.viewable()}, WM_STATE {window.wm_state()}, active {window.in_front()}")
 
 
 def by_request(window):
@@ -210,25 +207,19 @@ def ask_to_delete_the_account(window, profile):
 
 
 def in_the_taskbar_with(window, box):
-    try:
-        wait_for(lambda: window.wm_state() == "Iconic" and window.listed() and not box.viewable(), DEADLINE,
-                 "the window stays minimised in the window manager's list, its question with it")
-    except Failure as failure:
-        raise Failure(f"{failure} (WM_STATE {window.wm_state()}, listed {window.listed()}, "
-                      f"question viewable {box.viewable()})") from None
+    wait_for(lambda: window.wm_state() == "Iconic" and window.listed() and not box.viewable(), DEADLINE,
+             "the window stays minimised in the window manager's list, its question with it",
+             lambda: f"WM_STATE {window.wm_state()}, listed {window.listed()}, question viewable {box.viewable()}")
 
 
 def back_with_the_box_in_front(window, box, place):
     """the window back where it was (the window manager animates the way
     there), its question in front of it and active."""
-    try:
-        wait_for(lambda: window.viewable() and window.wm_state() == "Normal" and window.client() == place
-                 and box.viewable() and box.in_front() and box.above(window), DEADLINE,
-                 "the window is back in its place, its question in front of it and active")
-    except Failure as failure:
-        raise Failure(f"{failure} (window viewable {window.viewable()}, WM_STATE {window.wm_state()}, at "
-                      f"{window.client()} not {place}; question viewable {box.viewable()}, active "
-                      f"{box.in_front()}, above {box.above(window)})") from None
+    wait_for(lambda: window.viewable() and window.wm_state() == "Normal" and window.client() == place
+             and box.viewable() and box.in_front() and box.above(window), DEADLINE,
+             "the window is back in its place, its question in front of it and active",
+             lambda: f"window viewable {window.viewable()}, WM_STATE {window.wm_state()}, at {window.client()} not "
+                     f"{place}; question viewable {box.viewable()}, active {box.in_front()}, above {box.above(window)}")
 
 
 def case_a_question_open_at_a_minimise(profile):
@@ -287,12 +278,10 @@ def first_start_minimised_back_by(restore, profile):
         check(not [w for w in windows_named("^Veltrane$") if w.listed()], "the window is in the tray")
         restore(icon)
         window = main_window()
-        try:
-            wait_for(lambda: window.wm_state() == "Normal" and greeting.in_front() and greeting.above(window),
-                     DEADLINE, "the window is back behind the greeting, which is active")
-        except Failure as failure:
-            raise Failure(f"{failure} (WM_STATE {window.wm_state()}, greeting active {greeting.in_front()}, "
-                          f"above {greeting.above(window)})") from None
+        wait_for(lambda: window.wm_state() == "Normal" and greeting.in_front() and greeting.above(window),
+                 DEADLINE, "the window is back behind the greeting, which is active",
+                 lambda: f"WM_STATE {window.wm_state()}, greeting active {greeting.in_front()}, "
+                         f"above {greeting.above(window)}")
         greeting.click(*first_use_ok())
         wait_no_window("First Time Use")
         window.click_at(window.page_button("Quit"))
@@ -664,10 +653,7 @@ def case_handler_fails(profile):
 
 
 def checks_the_slow_server_at_start(profile, server, at_start="1"):
-    profile.write_settings({"Settings": {"FirstUse": "1", "AcntNum": "1", "AcntName1": "Slow",
-                                         "AcntServer1": "127.0.0.1", "AcntPort1": str(server.port),
-                                         "AcntLoginID1": "user", "AcntPassword1": "secret"},
-                            OPTIONS: {"EmailCheckStartUp": at_start}})
+    profile.write_settings({"Settings": account_on(server, "Slow"), OPTIONS: {"EmailCheckStartUp": at_start}})
 
 
 def run_folders(tmp):
@@ -676,7 +662,8 @@ def run_folders(tmp):
 
 
 def case_killed_check_leaves_nothing_behind(profile):
-    server = SlowServer()
+    # More than a message may hold in memory: it goes to a file.
+    server = ScriptedPop3([("slow-1", mail("Slow", 20000))], endless={1})
     try:
         checks_the_slow_server_at_start(profile, server)
         with Program(profile) as killed:
@@ -711,7 +698,7 @@ def case_killed_check_leaves_nothing_behind(profile):
 
 
 # This file's cases and those of the *_cases.py modules beside it.
-CASES = {name[len("case_"):]: f for module in (sys.modules[__name__], message_files_cases, stored_accounts_cases)
+CASES = {name[len("case_"):]: f for module in (sys.modules[__name__], stored_accounts_cases)
          for name, f in vars(module).items() if name.startswith("case_")}
 
 

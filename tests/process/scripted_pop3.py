@@ -1,29 +1,38 @@
 """A POP3 server on 127.0.0.1 for what the test Dovecot will not do: it
 serves the same messages to every session (USER and PASS taken as they
-come), and before the second half of a message that is held it calls the
-case's hook and waits for it to return."""
+come, each connection on a thread of its own), and a message that is
+endless never sends its end, only a short line every second until the
+server closes."""
 import socket
 import threading
 
 
+def mail(subject, lines):
+    return (f"From: Sender <sender@example.org>\r\nTo: user@example.org\r\nSubject: {subject}\r\n"
+            f"Date: Mon, 7 Dec 2026 10:00:00 +0000\r\n\r\n" + "".join(f"Line {n} of the text.\r\n"
+                                                                        for n in range(lines)))
+
+
+def account_on(server, name="Home"):
+    """the stored settings of one account on the server, past the first start."""
+    return {"FirstUse": "1", "AcntNum": "1", "AcntName1": name, "AcntServer1": "127.0.0.1",
+            "AcntPort1": str(server.port), "AcntLoginID1": "user", "AcntPassword1": "secret"}
+
+
 class ScriptedPop3:
-    def __init__(self, messages):
-        """messages: (uid, text) pairs, text with CR LF line ends."""
+    def __init__(self, messages, endless=()):
+        """messages: (uid, text) pairs, text with CR LF line ends; endless:
+        the numbers (from 1) of those never sent whole."""
         self.messages = [(uid, text.encode()) for uid, text in messages]
-        self.held = set()  # numbers (from 1) of the messages held halfway
-        self.hook = None   # called with the number of a held message
-        self.sessions = []  # the commands of each session, in order
+        self.endless = set(endless)
+        self._closed = threading.Event()
         self._listener = socket.create_server(("127.0.0.1", 0))
         self.port = self._listener.getsockname()[1]
-        self._thread = threading.Thread(target=self._serve, daemon=True)
-        self._thread.start()
+        threading.Thread(target=self._serve, daemon=True).start()
 
     def close(self):
+        self._closed.set()
         self._listener.close()
-
-    def quits(self):
-        """the sessions that ended with QUIT."""
-        return sum(1 for commands in self.sessions if commands and commands[-1] == "QUIT")
 
     def _serve(self):
         while True:
@@ -31,17 +40,19 @@ class ScriptedPop3:
                 client, _ = self._listener.accept()
             except OSError:
                 return  # closed
-            with client, client.makefile("rb") as lines:
+            threading.Thread(target=self._connection, args=(client,), daemon=True).start()
+
+    def _connection(self, client):
+        with client, client.makefile("rb") as lines:
+            try:
                 self._session(client, lines)
+            except OSError:
+                return  # the program went
 
     def _session(self, client, lines):
-        commands = []
-        self.sessions.append(commands)
         client.sendall(b"+OK ready\r\n")
         for raw in lines:
-            command = raw.decode(errors="replace").strip()
-            commands.append(command)
-            verb, _, argument = command.partition(" ")
+            verb, _, argument = raw.decode(errors="replace").strip().partition(" ")
             verb = verb.upper()
             if verb == "QUIT":
                 client.sendall(b"+OK bye\r\n")
@@ -64,11 +75,9 @@ class ScriptedPop3:
         text = self.messages[number - 1][1]
         stuffed = b"\r\n".join(b"." + line if line.startswith(b".") else line
                                for line in text.removesuffix(b"\r\n").split(b"\r\n"))
-        reply = b"+OK\r\n" + stuffed + b"\r\n.\r\n"
-        if number not in self.held or not self.hook:
-            client.sendall(reply)
+        if number not in self.endless:
+            client.sendall(b"+OK\r\n" + stuffed + b"\r\n.\r\n")
             return
-        half = len(reply) // 2
-        client.sendall(reply[:half])
-        self.hook(number)
-        client.sendall(reply[half:])
+        client.sendall(b"+OK\r\n" + stuffed + b"\r\n")
+        while not self._closed.wait(1):
+            client.sendall(b"still coming\r\n")

@@ -14,12 +14,9 @@ BOX = "^Veltrane - Accounts$"
 COUNTS = [
     # name, "AcntNum" as stored (None: none), the stored accounts it is tried with,
     # how the first start's box is answered
+    # One unreadable count stands for all: how each is read is the start's own test.
     ("no count", None, (1, 2), "Return"),
-    ("zero", "0", (1, 2), "Return"),
     ("not a number", "abc", (1, 2), "Return"),
-    ("empty", "", (1, 2), "Return"),
-    ("past the number type", "99999999999", (1, 2), "Return"),
-    ("negative", "-1", (1, 2), "Return"),
     ("too small", "1", (2,), "Return"),
     ("too large", "3", (1, 2), "Return"),
     ("the most accounts, the session ending while the box shows", "32767", (1,), "SIGTERM"),

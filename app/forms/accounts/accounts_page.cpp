@@ -5,7 +5,7 @@
 #include "app/forms/accounts/accounts_page.h"
 
 #include "app/common/line_break.h"
-#include "app/forms/checks/connection_test.h"
+#include "app/forms/check_runs/connection_test.h"
 #include "app/forms/email/message_list_refresh.h"
 
 #include <algorithm>
@@ -145,8 +145,8 @@ void AccountsPage::WireTabStrips() {
     WireTabDrag(c_.TabStripAcnts, 3);
     // Held until the tick, a press becomes a drag of the strip it armed.
     c_.tmrDragTab.Tick = [this] {
-        if (mTabDragState % 2 == 1) {
-            vb::TabStrip& dragged = mTabDragState == 1 ? c_.TabStripEmail : c_.TabStripAcnts;
+        if (tabDragState_ % 2 == 1) {
+            vb::TabStrip& dragged = tabDragState_ == 1 ? c_.TabStripEmail : c_.TabStripAcnts;
             dragged.SetDragIcon(c_.imlDragIcons.Picture(1));
             dragged.Drag(vb::vbBeginDrag);
         }

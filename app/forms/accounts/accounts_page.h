@@ -116,6 +116,6 @@ private:
     forms::ConnectionTest& test_;
     modGeneral::CheckRunState& run_;
     // 1: a press on the Email strip armed a drag; 3: one on the Accounts strip.
-    int16_t mTabDragState = 0;
+    int16_t tabDragState_ = 0;
     ViewSlot<modAccounts::AccountsView>::Registration accountsView_;
 };

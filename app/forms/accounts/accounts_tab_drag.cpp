@@ -29,7 +29,7 @@ void AccountsPage::WireTabDrag(vb::TabStrip& strip, int16_t dragState) {
         const int16_t t = TabFromX(strip, x);
         if (t < 1 || t > gAccountCount) return;
         if (t != gCurrentAccount) forms::ChooseAccountTab(strip, t);
-        mTabDragState = dragState;
+        tabDragState_ = dragState;
         c_.tmrDragTab.SetEnabled(true);
     };
     strip.MouseUp = [this, &strip](int, int, int, int) {

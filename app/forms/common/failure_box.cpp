@@ -1,7 +1,7 @@
 #include "app/forms/common/failure_box.h"
 
 #include "app/common/line_break.h"
-#include "app/forms/checks/component_calls.h"
+#include "app/forms/server_session/component_calls.h"
 #include "app/general/check_status.h"
 #include "platform/ui/app_info.h"
 #include "platform/ui/msg_box.h"

@@ -94,17 +94,17 @@ void EmailPage::FillRows(int16_t a) {
 
     const int16_t count = gAccounts[a].MsgCount;
     QString caption = gAccounts[a].Name;
-    mListed.clear();
+    listed_.clear();
     if (count > 0) {
         // The tallies and the spam button count every row now; a row's
         // texts are made when the list first shows it. The hidden columns
         // stay empty: what the commands need of a row comes from the store,
         // by the row's account and UID.
-        mListed.reserve(static_cast<size_t>(count));
+        listed_.reserve(static_cast<size_t>(count));
         bool spam = false;
         for (int slot = 1; slot <= count; ++slot) {
             const auto i = static_cast<int16_t>(slot);
-            mListed.push_back(RefOf(a, i));
+            listed_.push_back(RefOf(a, i));
             const StoredMessage& m = Msg(a, i);
             const RowMark mark = MarkOf(m.New, m.Delete, m.Spam, m.Attach);
             if (mark.tally) ++*mark.tally;
@@ -157,8 +157,8 @@ void EmailPage::ShowListStatus(int16_t a) {
 }
 
 const modGeneral::MessageRef* EmailPage::ListedMessage(int row) {
-    if (row < 1 || static_cast<size_t>(row) > mListed.size()) return nullptr;
-    modGeneral::MessageRef& ref = mListed[static_cast<size_t>(row - 1)];
+    if (row < 1 || static_cast<size_t>(row) > listed_.size()) return nullptr;
+    modGeneral::MessageRef& ref = listed_[static_cast<size_t>(row - 1)];
     return modGeneral::Locate(ref) != 0 ? &ref : nullptr;
 }
 

@@ -107,8 +107,8 @@ public:
     void StatusBar_MouseMove(int Button, int Shift, int x, int y);
 
     // The list row under the pointer (0 = none) and whether the user chose one.
-    int16_t mHoverItem = 0;
-    bool mItemSelected = false;
+    int16_t hoverItem_ = 0;
+    bool itemSelected_ = false;
 
     // ---- message menu ----
     // The preview window with the message of the list's current row; an
@@ -181,11 +181,11 @@ private:
     Host& host_;
     modGeneral::CheckRunState& run_;
     // What each row of the list shows, in row order, from the last fill.
-    std::vector<modGeneral::MessageRef> mListed;
+    std::vector<modGeneral::MessageRef> listed_;
     // The message list's tooltip, for the window's lifetime.
-    ToolTip mListToolTip;
+    ToolTip listToolTip_;
     // The row and column whose tip was set last.
-    int16_t mTipRow = 0;
-    int16_t mTipColumn = 0;
+    int16_t tipRow_ = 0;
+    int16_t tipColumn_ = 0;
     ViewSlot<modOptions::ListSortView>::Registration listSort_;
 };

@@ -1,7 +1,7 @@
 #include "app/forms/main_window/child_window_link.h"
 
-#include "app/forms/checks/check_runs.h"
-#include "app/forms/checks/operation_scope.h"
+#include "app/forms/check_runs/check_runs.h"
+#include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/email/email_page.h"
 #include "app/forms/rules/rules_page.h"
 

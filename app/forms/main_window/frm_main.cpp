@@ -10,7 +10,7 @@
 #include "app/common/app_settings.h"
 #include "app/common/date_text.h"
 #include "app/common/private_temp_folder.h"
-#include "app/forms/checks/operation_scope.h"
+#include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/common/child_windows.h"
 #include "app/forms/common/pictures.h"
@@ -212,10 +212,10 @@ void frmMain::QuitWhenIdle() {
     const bool busy = modGeneral::ServerOperation::Running();
     if (busy || vb::ModalWindowOpen() || vb::InnerLoopRunning()) {
         if (busy) run_.UserStop = true;
-        if (!mQuitPending) {
-            mQuitPending = true;
+        if (!quitPending_) {
+            quitPending_ = true;
             QTimer::singleShot(kQuitRetryMs, this, [this] {
-                mQuitPending = false;
+                quitPending_ = false;
                 platform::loop::RunHandler("quitting", [this] { QuitWhenIdle(); });
             });
         }

@@ -9,10 +9,9 @@
 #include "app/accounts/account_operations.h"
 #include "app/accounts/account_table.h"
 #include "app/forms/accounts/accounts_page.h"
-#include "app/forms/checks/check_runs.h"
-#include "app/forms/checks/checks_paused.h"
-#include "app/forms/checks/operation_scope.h"
-#include "app/forms/checks/server_session.h"
+#include "app/forms/check_runs/check_runs.h"
+#include "app/forms/check_runs/checks_paused.h"
+#include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/email/email_page.h"
 #include "app/forms/main_window/child_window_link.h"
 #include "app/forms/main_window/command_keys.h"
@@ -21,6 +20,7 @@
 #include "app/forms/main_window/pickers.h"
 #include "app/forms/options/options_page.h"
 #include "app/forms/rules/rules_page.h"
+#include "app/forms/server_session/server_session.h"
 #include "app/forms/tray/tray_commands.h"
 #include "app/general/check_status.h"
 #include "app/general/message_ref.h"
@@ -173,8 +173,8 @@ private:
     // What the check runs keep between one run and the next, which the
     // parts that show or change it are handed.
     modGeneral::CheckRunState run_;
-    bool mQuitPending = false;
-    bool mInRetrieval = false;
+    bool quitPending_ = false;
+    bool inRetrieval_ = false;
     ViewSlot<modOptions::MainWindowView>::Registration windowView_;
     TrayCommands tray_{*this, *this, *this, run_};
     forms::ChildWindowLink children_{*this, TabStripEmail, email_, rules_, checks_};

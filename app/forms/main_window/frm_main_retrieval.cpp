@@ -21,7 +21,7 @@ void frmMain::SetRetrievalMode(bool enable, bool showStop) {
         tbrButtons(forms::bar::kStopRetrieval).SetVisible(showStop);
         ShowCurrentPane(forms::page::kEmail);
     }
-    mInRetrieval = !enable;
+    inRetrieval_ = !enable;
     UpdatePageBar();
     for (vb::Frame* frame : {&fraEmailToolBar, &fraAcntToolBar}) frame->SetEnabled(enable);
     // Accounts, rules and options stay as the operation found them: the pages
@@ -47,7 +47,7 @@ void frmMain::SetRetrievalMode(bool enable, bool showStop) {
 void frmMain::UpdatePageBar() {
     const bool editing =
         modAccounts::gAccountChanged || modRules::gRulesChanged || modOptions::gOptionsChanged;
-    fraMainButtons.SetEnabled(!editing && !mInRetrieval);
+    fraMainButtons.SetEnabled(!editing && !inRetrieval_);
 }
 
 void frmMain::ShowCurrentPane(int16_t pane) {

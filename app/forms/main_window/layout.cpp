@@ -317,12 +317,12 @@ void MainLayout::ArrangeButtonBars() {
 // saved at the last shutdown.
 void MainLayout::ArrangeColumns() {
     modOptions::LoadOptions(modOptions::ReadBy::Layout);
-    mRestoreColWidth = modOptions::gOpt.RestoreColWidth;
+    restoreColWidth_ = modOptions::gOpt.RestoreColWidth;
     // The columns share the width they can fill beside a vertical scroll
     // bar: however many rows come, no horizontal one appears.
     mColBaseWidth = Round(controls_.lvwEmail.ColumnSpace() / kColumnDivisor);
     const int w = mColBaseWidth;
-    if (mRestoreColWidth == 1) {
+    if (restoreColWidth_ == 1) {
         ResetColumnWidths();
     } else {
         int* const widths[] = {&mColFromWidth, &mColToWidth, &mColSubjectWidth, &mColDateWidth,

@@ -66,7 +66,7 @@ public:
     int mColDateWidth = 0;
     int mColSizeWidth = 0;
     // The "RestoreColWidth" setting as the layout read it (1 = default widths).
-    int mRestoreColWidth = 1;
+    int restoreColWidth_ = 1;
 
     static constexpr int kMinHeight = 3500;
 

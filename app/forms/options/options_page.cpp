@@ -37,7 +37,7 @@ void OptionsPage::BuildOptionsTree() {
 void OptionsPage::TreeView_Click() {
     const int node = c_.TreeView.SelectedItem();
     if (node < 1 || node > forms::kOptionsPanels) return;
-    mOptionsPage = static_cast<int16_t>(node);
+    optionsPage_ = static_cast<int16_t>(node);
     c_.lblOptionsTitle.SetCaption(c_.TreeView.NodeText(node));
     c_.imgOptTitleLeft.SetPicture(node <= c_.imlOptions.Count() ? c_.imlOptions.Picture(node) : QPixmap());
     for (int i = 1; i <= forms::kOptionsPanels; ++i) c_.fraOptions(i).SetVisible(false);

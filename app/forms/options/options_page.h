@@ -65,7 +65,7 @@ public:
     // The help topic of the panel whose node is selected.
     void ShowOptionsHelp();
     // The panel shown (1..6), kept for the whole run.
-    int16_t ShownPanel() const { return mOptionsPage; }
+    int16_t ShownPanel() const { return optionsPage_; }
 
     // mode 1 ticks, 2 clears the three list tooltip boxes; then the change check.
     void SetAllToolTips(int16_t mode);
@@ -146,7 +146,7 @@ private:
     Controls c_;
     forms::CommandKeys& commands_;
     Host& host_;
-    int16_t mOptionsPage = 1;
+    int16_t optionsPage_ = 1;
     bool syncingNoCheck_ = false;
     forms::SessionStartupEntry sessionEntry_;
     ViewSlot<modOptions::OptionsView>::Registration optionsView_;

@@ -3,7 +3,7 @@
 #include <QFile>
 
 #include "app/common/private_temp_folder.h"
-#include "app/forms/checks/component_object.h"
+#include "app/forms/server_session/component_object.h"
 #include "platform/com/bstr.h"
 #include "platform/store/atomic_file.h"
 

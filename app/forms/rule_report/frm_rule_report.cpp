@@ -5,7 +5,7 @@
 
 #include "app/accounts/account_table.h"
 #include "app/common/line_break.h"
-#include "app/forms/checks/operation_scope.h"
+#include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/common/child_tool_bar_style.h"
 #include "app/forms/common/child_windows.h"

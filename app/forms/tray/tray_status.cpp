@@ -36,7 +36,7 @@ void TrayStatus::ShowAutoCheckOff() {
 
 void TrayStatus::MarkAutoCheckOff() { gTrayIcon.ModifyIcon(trayIcons_.Picture(kTrayAutoCheckOff)); }
 
-void TrayStatus::ShowCounts() {
+void TrayStatus::UpdateTrayIcon() {
     using namespace modAccounts;
     using modOptions::gOpt;
     if (window_.WindowState() != vb::vbMinimized) return;
@@ -74,9 +74,9 @@ void TrayStatus::ShowCounts() {
     // when there is one and the icon does not blink.
     int16_t chosen = 0;
     for (int step = 0; step < gAccountCount && chosen == 0; ++step) {
-        if (mTrayRotation < 1 || mTrayRotation > gAccountCount) mTrayRotation = 1;
-        if (gAccounts[mTrayRotation].Enabled == 1 && gAccounts[mTrayRotation].Checked) chosen = mTrayRotation;
-        ++mTrayRotation;
+        if (trayRotation_ < 1 || trayRotation_ > gAccountCount) trayRotation_ = 1;
+        if (gAccounts[trayRotation_].Enabled == 1 && gAccounts[trayRotation_].Checked) chosen = trayRotation_;
+        ++trayRotation_;
     }
     if (chosen == 0) {
         gTrayIcon.Modify(trayIcons_.Picture(kTrayNormal), tip);

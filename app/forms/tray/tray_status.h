@@ -37,13 +37,13 @@ public:
     // count of one enabled, checked account in its colour, the next one on
     // the next call. With automatic checking off the icon and tip say so
     // instead. Called every second by the clock and the check timers.
-    void ShowCounts();
+    void UpdateTrayIcon();
 
 private:
     vb::Form& window_;
     vb::ImageList& trayIcons_;
     // The account whose count the icon shows next (1 to the count).
-    int16_t mTrayRotation = 1;
+    int16_t trayRotation_ = 1;
 };
 
 }  // namespace forms

@@ -20,12 +20,12 @@
 
 #include "app/accounts/account_table.h"
 #include "app/common/app_settings.h"
-#include "app/forms/checks/component_object.h"
 #include "app/forms/common/child_windows.h"
 #include "app/forms/common/pictures.h"
 #include "app/forms/first_use/frm_first_use.h"
 #include "app/forms/main_window/frm_main.h"
 #include "app/forms/main_window/window_slots.h"
+#include "app/forms/server_session/component_object.h"
 #include "app/forms/tray/tray_icon_record.h"
 #include "app/general/check_status.h"
 #include "app/main/session_end.h"

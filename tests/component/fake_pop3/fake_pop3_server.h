@@ -52,6 +52,12 @@ inline Step CloseNotify() { return {Step::Kind::CloseNotify, {}}; }
 
 using Script = std::vector<Step>;
 
+// head, then tail.
+inline Script Then(Script head, const Script& tail) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
 // Helpers for the usual conversation.
 // "+OK" greeting, USER/PASS accepted, STAT, LIST and UIDL of the given messages.
 Script LoginAndList(const std::vector<std::string>& messages, const std::string& greeting = "+OK ready");

@@ -111,6 +111,12 @@ struct Client {
         pop3->put_Password(Wide(password).Get());
         pop3->put_Blocking(com::ToVariantBool(blocking));
     }
+    // Blocking, to the server on `port`: whether Connect logged in.
+    testing::AssertionResult LogIn(std::uint16_t port) {
+        Settings(port, true);
+        if (pop3->Connect() == com::S_OK) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "Connect: " << LastErrorText();
+    }
     StatesEnum State() const {
         StatesEnum s{};
         pop3->get_State(&s);

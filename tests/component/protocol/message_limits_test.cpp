@@ -57,8 +57,7 @@ TEST_P(MessageLimits, AreToldByTheMessage) {
     AppendRetr(script, p.message);
     FakePop3Server server({script});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     ASSERT_EQ(c.Messages()->GetAll(), com::S_OK);
     const auto message = c.Message(0);
     ASSERT_EQ(Body(message.Get()), p.message);

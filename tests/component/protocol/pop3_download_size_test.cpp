@@ -1,6 +1,5 @@
-// Downloads at the edges of size: lines of any length inside a message, a
-// reply bounded by its message's listed size, and sizes past 32 bits shown
-// within them.
+// Downloads at the edges of size: a reply bounded by its message's listed
+// size, sizes past 32 bits, and lines of any length inside a message.
 #include <gtest/gtest.h>
 
 #include "component/protocol/out_params.h"
@@ -19,8 +18,7 @@ const std::string kPlain = "Subject: plain\r\n\r\nbody\r\n";
 // What a download of a message listed as `listed` bytes may store.
 constexpr std::int64_t Limit(std::int64_t listed) { return 2 * listed + (1 << 20); }
 
-// A message of exactly `bytes` bytes (at least 32), of lines that need no
-// stuffing.
+// A message of exactly `bytes` bytes (at least 32), no line stuffed.
 std::string MessageOf(std::size_t bytes) {
     std::string message = "Subject: bound\r\n\r\n";
     while (bytes - message.size() > 80) message += std::string(78, 'x') + "\r\n";
@@ -31,11 +29,8 @@ std::string MessageOf(std::size_t bytes) {
 // The session with one message listed as `listed` bytes, then the reply to
 // its RETR or TOP.
 Script ListedAs(std::int64_t listed, const Script& reply) {
-    Script s =
-        LoginAndReplies("1 " + std::to_string(listed), "1 " + std::to_string(listed) + "\r\n", "1 u1\r\n");
-    s.push_back(Receive());
-    s.insert(s.end(), reply.begin(), reply.end());
-    return s;
+    const std::string size = std::to_string(listed);
+    return Then(LoginAndReplies("1 " + size, "1 " + size + "\r\n", "1 u1\r\n"), Then({Receive()}, reply));
 }
 
 std::string TooLong(std::int64_t listed) {
@@ -49,6 +44,7 @@ struct BoundCase {
     Script reply;
     enum class Ask { Get, GetHeaders, GetIntoMissingFolder } ask;
     std::string stored;  // the message as kept; none when the download fails
+    int samples = 0;     // heap samples taken at the least, along a long reply
 };
 void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 
@@ -57,17 +53,23 @@ class DownloadBound : public testing::TestWithParam<BoundCase> {};
 // A reply within the bound is the message; one past it fails the download
 // with 30036 and a text naming the message, leaves no partial file, and
 // ends the session (a reply that never ends could not be read to its end).
+// Memory stays flat all the while.
 TEST_P(DownloadBound, EndsTheSessionOnlyPastTwiceTheListedSizeAndAMebibyte) {
     const BoundCase& p = GetParam();
     FakePop3Server server({ListedAs(p.listed, p.reply), LoginAndList({kPlain})});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     const int before = TempMessageFiles();
     const auto message = c.Message(0);
     if (p.ask == BoundCase::Ask::GetIntoMissingFolder)
         message->put_Filename(Wide("/nonexistent/x.eml").Get());
-    const com::HRESULT hr = p.ask == BoundCase::Ask::GetHeaders ? message->GetHeaders() : message->Get();
+    com::HRESULT hr;
+    {
+        const HeapGrowth heap(*c.notify);
+        hr = p.ask == BoundCase::Ask::GetHeaders ? message->GetHeaders() : message->Get();
+        EXPECT_LT(heap.Peak(), std::size_t{4} << 20);
+        EXPECT_GE(heap.Events(), p.samples);
+    }
     if (!p.stored.empty()) {
         EXPECT_EQ(hr, com::S_OK);
         EXPECT_EQ(Body(message.Get()), p.stored);
@@ -121,37 +123,34 @@ INSTANTIATE_TEST_SUITE_P(
                   5000,
                   {Send("+OK\r\n"), Drip(std::string(998, 'd') + "\r\n", 0)},
                   BoundCase::Ask::GetIntoMissingFolder,
-                  {}}),
+                  {}},
+        // Thousands of lines arrive before the bound, each a heap sample.
+        BoundCase{"EightMebibytesThatNeverEnd",
+                  std::int64_t{8} << 20,
+                  {Send("+OK\r\n"), Drip(std::string(998, 'm') + "\r\n", 0)},
+                  BoundCase::Ask::Get,
+                  {},
+                  16000}),
     [](const auto& info) { return info.param.name; });
 
-TEST(DownloadBound, MemoryStaysFlatWhileAReplyRunsToTheBound) {
-    const std::int64_t listed = std::int64_t{8} << 20;
-    FakePop3Server server({ListedAs(listed, {Send("+OK\r\n"), Drip(std::string(998, 'm') + "\r\n", 0)})});
-    Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
-    const HeapGrowth heap(*c.notify);
-    EXPECT_EQ(c.Message(0)->Get(), com::CtlError(30036));
-    // Thousands of lines arrived before the bound: the samples were taken
-    // along the whole reply.
-    EXPECT_GT(heap.Events(), 16000);
-    EXPECT_LT(heap.Peak(), std::size_t{4} << 20);
-}
-
-// Size and Progress are 32-bit: a size past them reads as the largest
-// 32-bit value, never as a wrapped negative one.
+// Size and Progress are 32-bit: a count past them reads as the largest
+// 32-bit value, never as a wrapped one; the served ones are listed sizes.
 TEST(DownloadBound, SizesPastThirtyTwoBitsAreShownAsTheLargestValue) {
     struct Case {
         std::int64_t listed;
         std::int32_t shown;
+        bool served;
     };
-    for (const Case& k : {Case{2147483647, 2147483647}, Case{2147483648, 2147483647},
-                          Case{5000000000, 2147483647}, Case{2147483646, 2147483646}}) {
+    for (const Case& k : {Case{2147483647, 2147483647, true}, Case{2147483648, 2147483647, true},
+                          Case{5000000000, 2147483647, true}, Case{2147483646, 2147483646, true},
+                          Case{0, 0, false}, Case{4294967296 + 5, 2147483647, false},
+                          Case{INT64_MAX, 2147483647, false}, Case{-2147483649, -2147483647 - 1, false}}) {
         SCOPED_TRACE(k.listed);
+        EXPECT_EQ(ClampToLong(k.listed), k.shown);
+        if (!k.served) continue;
         FakePop3Server server({ListedAs(k.listed, {Send(RetrReply(kPlain))})});
         Client c;
-        c.Settings(server.port(), true);
-        ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+        ASSERT_TRUE(c.LogIn(server.port()));
         std::int32_t size = 0;
         ASSERT_EQ(c.Message(0)->get_Size(&size), com::S_OK);
         EXPECT_EQ(size, k.shown);
@@ -189,8 +188,7 @@ TEST_P(LongLine, IsKeptWholeAndTheSessionGoesOn) {
     AppendRetr(s, kPlain);
     FakePop3Server server({s});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     {
         const HeapGrowth heap(*c.notify);
         ASSERT_EQ(p.headers ? c.Messages()->GetAllHeaders() : c.Messages()->GetAll(), com::S_OK);
@@ -242,12 +240,8 @@ TEST(LongLine, StatusLinesAndListingsKeepTheReplyCap) {
              Case{"ListLinePastTheCap", list, true, 30006},
          }) {
         SCOPED_TRACE(k.name);
-        Script s = k.listing ? k.script : LoginAndList({kPlain});
-        if (!k.listing) {
-            s.push_back(Receive());
-            s.insert(s.end(), k.script.begin(), k.script.end());
-        }
-        FakePop3Server server({s});
+        FakePop3Server server(
+            {k.listing ? k.script : Then(LoginAndList({kPlain}), Then({Receive()}, k.script))});
         Client c;
         c.Settings(server.port(), true);
         const com::HRESULT connected = c.pop3->Connect();
@@ -278,8 +272,7 @@ TEST(LongLine, TopReplyPastTheMemoryFailsTheRequestOnly) {
         AppendRetr(s, kPlain);
         FakePop3Server server({s});
         Client c;
-        c.Settings(server.port(), true);
-        ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+        ASSERT_TRUE(c.LogIn(server.port()));
         c.pop3->put_Blocking(com::ToVariantBool(blocking));
         const com::HRESULT hr = c.Message(0)->GetLines(-1);
         const std::string text =
@@ -296,20 +289,6 @@ TEST(LongLine, TopReplyPastTheMemoryFailsTheRequestOnly) {
         c.pop3->put_Blocking(com::VARIANT_TRUE);
         EXPECT_EQ(c.Message(1)->Get(), com::S_OK);
         EXPECT_EQ(Body(c.Message(1).Get()), kPlain);
-    }
-}
-
-// What a 64-bit count becomes in a 32-bit Progress position or Size.
-TEST(DownloadBound, CountsPastThirtyTwoBitsStayAtTheLargestValue) {
-    struct Case {
-        std::int64_t count;
-        std::int32_t shown;
-    };
-    for (const Case& k : {Case{0, 0}, Case{2147483646, 2147483646}, Case{2147483647, 2147483647},
-                          Case{2147483648, 2147483647}, Case{4294967296 + 5, 2147483647},
-                          Case{INT64_MAX, 2147483647}, Case{-2147483649, -2147483647 - 1}}) {
-        SCOPED_TRACE(k.count);
-        EXPECT_EQ(ClampToLong(k.count), k.shown);
     }
 }
 

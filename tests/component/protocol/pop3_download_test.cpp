@@ -50,8 +50,7 @@ TEST(Download, GetAllStoresEveryMessageUnstuffedInItsOwnFile) {
         SCOPED_TRACE(slow ? "one byte at a time" : "whole");
         FakePop3Server server({Mailbox({kDotted, kPlain})}, {.byteByByte = slow});
         Client c;
-        c.Settings(server.port(), true);
-        ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+        ASSERT_TRUE(c.LogIn(server.port()));
         c.notify->events.clear();
         ASSERT_EQ(c.Messages()->GetAll(), com::S_OK);
         EXPECT_EQ(c.notify->events, (std::vector<std::string>{"StateChange 4", "Received 0 0", "Received 1 0",
@@ -86,8 +85,7 @@ TEST(Download, ProgressCountsStoredBytesAndEndsAtTheListedSize) {
                 Send("+OK\r\n" + std::string(40, 'a') + "\r\n." + std::string(44, 'b') + "\r\n.\r\n")};
     FakePop3Server server({s});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     c.notify->events.clear();
     c.notify->recordProgress = true;
     ASSERT_EQ(c.Message(0)->Get(), com::S_OK);
@@ -107,8 +105,7 @@ TEST(Download, HeadersAndLinesUseTopWithTheCount) {
     s.push_back(Send("+OK\r\n" + header + ".\r\n"));
     FakePop3Server server({s});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     ASSERT_EQ(c.Messages()->GetAllHeaders(), com::S_OK);
     EXPECT_EQ(c.notify->Count("Received"), 2);
     EXPECT_EQ(c.notify->events.back(), "Done 0  -1");
@@ -131,8 +128,7 @@ TEST(Download, RefusedRetrEndsTheChainWithDone30006) {
     for (bool blocking : {true, false}) {
         FakePop3Server server({s});
         Client c;
-        c.Settings(server.port(), true);
-        ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+        ASSERT_TRUE(c.LogIn(server.port()));
         c.pop3->put_Blocking(com::ToVariantBool(blocking));
         const com::HRESULT hr = c.Messages()->GetAll();
         if (blocking) {
@@ -282,8 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Download, EmptyMailboxAndNothingMarked) {
     FakePop3Server server({LoginAndList({}), LoginAndList({kPlain})});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     c.notify->events.clear();
     EXPECT_EQ(c.Messages()->GetAll(), com::S_OK);
     EXPECT_TRUE(c.notify->events.empty());
@@ -305,8 +300,7 @@ TEST(Download, AThousandMessages) {
         messages.push_back("Subject: " + std::to_string(i) + "\r\n\r\n.line " + std::to_string(i) + "\r\n");
     FakePop3Server server({Mailbox(messages)});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     ASSERT_EQ(c.Count(), 1000);
     ASSERT_EQ(c.Messages()->GetAll(), com::S_OK);
     EXPECT_EQ(c.notify->Count("Received"), 1000);
@@ -327,8 +321,7 @@ TEST(Download, MailboxPastTheCountCapShowsItsFirst32767Messages) {
         s.push_back(Send("+OK bye\r\n"));
         FakePop3Server server({s});
         Client c;
-        c.Settings(server.port(), true);
-        ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+        ASSERT_TRUE(c.LogIn(server.port()));
         ASSERT_EQ(c.Count(), 32767);
         const auto last = c.Message(32766);
         ASSERT_TRUE(last);
@@ -350,8 +343,7 @@ TEST(Download, UnwritableMessageFileFailsWith30007AndSkipsTheReply) {
     AppendRetr(s, kPlain);
     FakePop3Server server({s});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     c.Message(0)->put_Filename(Wide("/nonexistent-folder/x.eml").Get());
     EXPECT_EQ(c.Message(0)->Get(), com::CtlError(30007));
     EXPECT_EQ(c.notify->events.back(), "Done 30007 Could not create local file. 0");
@@ -445,8 +437,7 @@ TEST(Download, FullDiskRemovesThePartialFileAtOnce) {
         const std::string small = "Subject: small\r\n\r\n" + std::string(1800, 'y') + "\r\n";
         FakePop3Server server({Mailbox({big, small})});
         Client c;
-        c.Settings(server.port(), true);
-        ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+        ASSERT_TRUE(c.LogIn(server.port()));
         const int before = TempMessageFiles();
         {
             const FileSizeLimit full(20000);
@@ -481,8 +472,7 @@ const std::string kTwoParts =
 TEST(Download, FilenameAskedDuringTheDownloadNamesTheFileBeingWritten) {
     FakePop3Server server({Mailbox({kDotted, kPlain})});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     std::string during;
     int progress = 0;
     c.notify->onEvent = [&](const std::string& e) {
@@ -501,8 +491,7 @@ TEST(Download, SmallMessageGetsItsFileOnlyWhenTheClientAsksForOne) {
     const int before = TempMessageFiles();
     {
         Client c;
-        c.Settings(server.port(), true);
-        ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+        ASSERT_TRUE(c.LogIn(server.port()));
         ASSERT_EQ(c.Messages()->GetAll(), com::S_OK);
         EXPECT_EQ(TempMessageFiles(), before);
 
@@ -558,8 +547,7 @@ TEST(Download, MessagePastTheMemoryLimitIsWrittenToItsFile) {
         AppendRetr(s, big);
         FakePop3Server server({s}, {.byteByByte = false});
         Client c;
-        c.Settings(server.port(), true);
-        ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+        ASSERT_TRUE(c.LogIn(server.port()));
         const int before = TempMessageFiles();
         ASSERT_EQ(c.Message(0)->Get(), com::S_OK);
         EXPECT_EQ(TempMessageFiles(), before + 1);
@@ -576,8 +564,7 @@ TEST(Download, MemoryStaysFlatInTheMessageSize) {
     AppendRetr(s, big);
     FakePop3Server server({s});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     // Sampled inside every event of the download, after its last line too.
     const HeapGrowth heap(*c.notify);
     ASSERT_EQ(c.Message(0)->Get(), com::S_OK);
@@ -614,8 +601,7 @@ TEST(Delete, MarkedMessagesAreDeletedOneByOneThenQuit) {
     }
     FakePop3Server server({s});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     ASSERT_EQ(c.Message(0)->put_MarkDelete(com::VARIANT_TRUE), com::S_OK);
     ASSERT_EQ(c.Message(2)->put_MarkDelete(com::VARIANT_TRUE), com::S_OK);
     c.notify->events.clear();
@@ -738,8 +724,7 @@ TEST(Delete, EndOfTheChainOnARefusalOrADrop) {
         s.insert(s.end(), {Receive(), Send("+OK deleted\r\n"), Receive(), k.secondReply});
         FakePop3Server server({s});
         Client c;
-        c.Settings(server.port(), true);
-        ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+        ASSERT_TRUE(c.LogIn(server.port()));
         for (std::int16_t i = 0; i < 3; ++i) c.Message(i)->put_MarkDelete(com::VARIANT_TRUE);
         EXPECT_EQ(c.pop3->Disconnect(), k.result);
         EXPECT_EQ(c.Marks(), k.marksAfter);
@@ -793,8 +778,7 @@ TEST(Session, IdleSessionIsClosedAfterTheTimeout) {
 TEST(Session, AnOldCollectionCannotDownloadIntoTheNewOne) {
     FakePop3Server server({LoginAndList({kPlain}), LoginAndList({kPlain})});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     auto old = c.Messages();
     auto oldMessage = c.Message(0);
     EXPECT_EQ(c.pop3->Disconnect(), com::S_OK);
@@ -808,8 +792,7 @@ TEST(Reentrancy, UserStopInsideProgressOfABlockingGetAll) {
         "Subject: big\r\n\r\n" + std::string(2000, 'x') + "\r\n" + std::string(2000, 'y') + "\r\n";
     FakePop3Server server({Mailbox({big, big})});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     auto messages = c.Messages();
     RecordingNotify* notify = c.notify.Get();
     bool stopped = false;

@@ -28,11 +28,6 @@ const std::string kStamp = "<4711.1@fake.test>";
 const std::string kOk = "+OK\r\n";
 const std::string kAuthFailed = "-ERR [AUTH] Authentication failed.\r\n";
 
-Script Then(Script head, const Script& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
-
 const Script kListing = {Receive(), Send("+OK 1 10\r\n"),       Receive(), Send("+OK\r\n1 10\r\n.\r\n"),
                          Receive(), Send("+OK\r\n1 a\r\n.\r\n")};
 const std::vector<std::string> kListed = {"STAT", "LIST", "UIDL", "QUIT"};
@@ -59,8 +54,8 @@ struct LoginBytesCase {
     Pop3Authentications auth;
     std::vector<Script> sessions;
     std::vector<std::vector<std::string>> heard;  // per connection
-    std::int32_t code;
-    std::string text;
+    std::int32_t code = 0;
+    std::string text = {};
 };
 void PrintTo(const LoginBytesCase& c, std::ostream* os) { *os << c.name; }
 
@@ -98,9 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                        kLogin,
                        AuthUserPass,
                        {AcceptsUserPass(kLogin1252, kPassword1252)},
-                       {Heard({"USER " + kLogin1252, "PASS " + kPassword1252}, kListed)},
-                       0,
-                       ""},
+                       {Heard({"USER " + kLogin1252, "PASS " + kPassword1252}, kListed)}},
         LoginBytesCase{"Utf8ServerGetsASecondTryOnTheSameConnection",
                        kLogin,
                        AuthUserPass,
@@ -110,9 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   kListing))},
                        {Heard({"USER " + kLogin1252, "PASS " + kPassword1252, "USER " + kLoginUtf8,
                                "PASS " + kPasswordUtf8},
-                              kListed)},
-                       0,
-                       ""},
+                              kListed)}},
         LoginBytesCase{
             "RefusedUserNameIsTriedInUtf8",
             kLogin,
@@ -121,18 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                   Then({Expect("USER " + kLoginUtf8, kOk, "-ERR who?\r\n"),
                         Expect("PASS " + kPasswordUtf8, kOk, kAuthFailed)},
                        kListing))},
-            {Heard({"USER " + kLogin1252, "USER " + kLoginUtf8, "PASS " + kPasswordUtf8}, kListed)},
-            0,
-            ""},
+            {Heard({"USER " + kLogin1252, "USER " + kLoginUtf8, "PASS " + kPasswordUtf8}, kListed)}},
         LoginBytesCase{"ServerThatHangsUpAfterTheRefusalIsCalledAgain",
                        kLogin,
                        AuthUserPass,
                        {{Send("+OK ready\r\n"), Receive(), Send(kOk), Receive(), Send(kAuthFailed), Close()},
                         AcceptsUserPass(kLoginUtf8, kPasswordUtf8)},
                        {{"USER " + kLogin1252, "PASS " + kPassword1252},
-                        Heard({"USER " + kLoginUtf8, "PASS " + kPasswordUtf8}, kListed)},
-                       0,
-                       ""},
+                        Heard({"USER " + kLoginUtf8, "PASS " + kPasswordUtf8}, kListed)}},
         LoginBytesCase{
             "BothTriesRefused",
             kLogin,
@@ -160,9 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                               Expect(Apop(kLoginUtf8, kPasswordUtf8), kOk, "-ERR bad digest\r\n"),
                               Expect(Apop(kLoginUtf8, kPasswordUtf8), kOk, "-ERR bad digest\r\n")},
                              kListing)},
-                       {Heard({Apop(kLogin1252, kPassword1252), Apop(kLoginUtf8, kPasswordUtf8)}, kListed)},
-                       0,
-                       ""},
+                       {Heard({Apop(kLogin1252, kPassword1252), Apop(kLoginUtf8, kPasswordUtf8)}, kListed)}},
         // Under AuthAny the second try runs both methods again.
         LoginBytesCase{
             "AnyRunsApopAndUserPassInEachEncoding",
@@ -174,9 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kListing)},
             {Heard({Apop(kLogin1252, kPassword1252), "USER " + kLogin1252, "PASS " + kPassword1252,
                     Apop(kLoginUtf8, kPasswordUtf8), "USER " + kLoginUtf8, "PASS " + kPasswordUtf8},
-                   kListed)},
-            0,
-            ""},
+                   kListed)}},
         // Never a "?" for the letter Windows-1252 lacks: UTF-8 is the only try.
         LoginBytesCase{"LetterOutsideWindows1252GoesAsUtf8Only",
                        kPolishLogin,

@@ -32,11 +32,6 @@ const std::string kListTooLong = "Invalid reply: the message list is longer than
 const Script kLoggedIn = {Receive(),       Send("+OK\r\n"), Receive(),
                           Send("+OK\r\n"), Receive(),       Send("+OK 2 20\r\n")};
 
-Script Then(Script head, const Script& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
-
 struct LoginCase {
     const char* name;
     Script script;
@@ -248,8 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Login, PlainLoginPassesTheStatesInOrder) {
     FakePop3Server server({LoginAndList({"a", "bb"})});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     EXPECT_EQ(c.notify->events,
               (std::vector<std::string>{"StateChange 0", "StateChange 1", "StateChange 2", "Connected"}));
     ASSERT_EQ(c.Count(), 2);
@@ -315,8 +309,7 @@ TEST(Login, ListingKeepsArrivalOrderAndTakesUidsOnlyInSequence) {
                             Receive(), Send("+OK 3 messages\r\n3 1200\r\n7\r\n9   42 octets\r\n.\r\n"),
                             Receive(), Send("+OK\r\n1 first\r\n3 third\r\n2 second\r\n.\r\n")}});
     Client c;
-    c.Settings(server.port(), true);
-    ASSERT_EQ(c.pop3->Connect(), com::S_OK);
+    ASSERT_TRUE(c.LogIn(server.port()));
     ASSERT_EQ(c.Count(), 3);
     const std::int32_t sizes[] = {1200, 0, 42};
     // "3 third" is out of sequence and dropped; "2 second" is next in line.

@@ -19,11 +19,6 @@ const std::string kPlain = "Subject: plain\r\n\r\nbody\r\n";
 const Script kLogin = {Send("+OK ready\r\n"), Receive(), Send("+OK\r\n"), Receive(), Send("+OK\r\n")};
 const Script kLoggedInWithTwo = LoginAndList({kPlain, kPlain});
 
-Script Then(Script head, const Script& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
-
 enum class Call { Connect, Get, GetAll, Disconnect };
 enum class Stopper { Timer, ProgressEvent };
 

@@ -58,11 +58,6 @@ const Script kLogin = {Receive(), Send("+OK\r\n"),
                        Receive(), Send("+OK\r\n1 10\r\n.\r\n"),
                        Receive(), Send("+OK\r\n1 a\r\n.\r\n")};
 
-Script Then(Script head, const Script& tail) {
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, TlsFailures,
     testing::Values(

@@ -21,6 +21,12 @@ QString ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The permission bits of path; 0 when it is not there.
+unsigned Mode(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+}
+
 TEST(AutostartEntry, ExecValueQuotesAndEscapesThePath) {
     struct Case {
         const char* path;
@@ -76,10 +82,6 @@ TEST(AutostartEntry, NoOtherUserCanChangeTheEntryWhateverTheUmask) {
     const AutostartEntry entry("Veltrane");
     const std::filesystem::path file = entry.path().toStdString();
     const std::filesystem::path config = file.parent_path().parent_path();
-    const auto mode = [](const std::filesystem::path& p) {
-        struct stat st {};
-        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
-    };
     for (const mode_t umask : {0000, 0002, 0022, 0077}) {
         SCOPED_TRACE(umask);
         std::filesystem::remove_all(config);
@@ -89,9 +91,9 @@ TEST(AutostartEntry, NoOtherUserCanChangeTheEntryWhateverTheUmask) {
         const bool rewritten = entry.write("/usr/bin/veltrane");
         ::umask(before);
         ASSERT_TRUE(rewritten);
-        EXPECT_EQ(mode(config), 0700u);
-        EXPECT_EQ(mode(file.parent_path()), 0700u);
-        EXPECT_EQ(mode(file), 0644u);
+        EXPECT_EQ(Mode(config), 0700u);
+        EXPECT_EQ(Mode(file.parent_path()), 0700u);
+        EXPECT_EQ(Mode(file), 0644u);
         EXPECT_EQ(entry.program(), QString("/usr/bin/veltrane"));
     }
 }
@@ -114,10 +116,6 @@ TEST(AutostartEntry, TheEntrysFolderIsMadeTheUsersAloneOrGetsNoEntry) {
     const std::filesystem::path file = entry.path().toStdString();
     const std::filesystem::path folder = file.parent_path();
     const std::filesystem::path elsewhere = folder.parent_path() / "elsewhere";
-    const auto mode = [](const std::filesystem::path& p) {
-        struct stat st {};
-        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
-    };
     struct Row {
         const char* name;
         mode_t before;                                // the folder's mode before; 0: made by make
@@ -156,8 +154,8 @@ TEST(AutostartEntry, TheEntrysFolderIsMadeTheUsersAloneOrGetsNoEntry) {
         const bool written = entry.write("/usr/bin/veltrane", &why);
         if (foreign.empty()) {
             ASSERT_TRUE(written) << why.toStdString();
-            EXPECT_EQ(mode(folder), row.after);
-            EXPECT_EQ(mode(file), 0644u);
+            EXPECT_EQ(Mode(folder), row.after);
+            EXPECT_EQ(Mode(file), 0644u);
             continue;
         }
         EXPECT_FALSE(written);

@@ -248,10 +248,11 @@ TEST_F(PreviewPrint, ALongPrintLeavesTheWindowAnsweringAndCancelLeavesNoFile) {
         60'000));
     ASSERT_TRUE(form.Printing() && progress) << "the progress box showed while it printed";
     EXPECT_EQ(progress->windowTitle(), QStringLiteral("Veltrane - Print"));
-    // Let it print a while, then stop it.
-    QElapsedTimer printing;
-    printing.start();
-    WaitFor([&] { return printing.elapsed() > 300 || !form.Printing(); }, 10'000);
+    // Stopped once pages are printed: the job, and its file, are begun.
+    ASSERT_TRUE(WaitFor(
+        [&] { return !form.Printing() || progress->labelText().startsWith(QStringLiteral("Printing page")); },
+        60'000));
+    ASSERT_TRUE(form.Printing() && QFile::exists(pdf_));
     tick.stop();
     EXPECT_LT(longest, 500) << "the window's loop ran all along, at most this many ms apart";
     progress->findChild<QPushButton*>()->click();

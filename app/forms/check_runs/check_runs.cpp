@@ -2,8 +2,8 @@
 // then what the run found: the summary, the pop-up and the sounds. The
 // component's progress reaches the status bar here, and the user's stop
 // inside a download replaces the component object.
-#include "app/forms/checks/check_runs.h"
-#include "app/forms/checks/server_session.h"
+#include "app/forms/check_runs/check_runs.h"
+#include "app/forms/server_session/server_session.h"
 
 #include <algorithm>
 #include <utility>
@@ -11,7 +11,7 @@
 #include "app/accounts/account_table.h"
 #include "app/check/check_report.h"
 #include "app/check/schedule.h"
-#include "app/forms/checks/operation_scope.h"
+#include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/common/wave_sound.h"
 #include "app/forms/email/message_list_refresh.h"

@@ -1,4 +1,4 @@
-#include "app/forms/checks/checks_paused.h"
+#include "app/forms/check_runs/checks_paused.h"
 
 #include "app/forms/main_window/main_window_link.h"
 

@@ -1,7 +1,7 @@
 // One account checked against its mail server through the component, and
 // the Accounts page's connection test.
-#include "app/forms/checks/check_runs.h"
-#include "app/forms/checks/server_session.h"
+#include "app/forms/check_runs/check_runs.h"
+#include "app/forms/server_session/server_session.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -17,12 +17,12 @@
 #include "app/check/stored_message.h"
 #include "app/common/date_text.h"
 #include "app/common/flag_scope.h"
-#include "app/forms/checks/component_calls.h"
-#include "app/forms/checks/freed_memory.h"
-#include "app/forms/checks/operation_scope.h"
+#include "app/forms/check_runs/freed_memory.h"
+#include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/email/message_list_refresh.h"
 #include "app/forms/main_window/window_slots.h"
 #include "app/forms/preview/attachment_names.h"
+#include "app/forms/server_session/component_calls.h"
 #include "app/general/check_status.h"
 #include "app/general/message_ref.h"
 #include "app/general/message_spool_file.h"

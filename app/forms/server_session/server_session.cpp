@@ -1,4 +1,4 @@
-#include "app/forms/checks/server_session.h"
+#include "app/forms/server_session/server_session.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,9 +6,9 @@
 #include "app/accounts/account_table.h"
 #include "app/check/check_report.h"
 #include "app/check/check_texts.h"
-#include "app/forms/checks/component_calls.h"
-#include "app/forms/checks/component_object.h"
 #include "app/forms/main_window/window_slots.h"
+#include "app/forms/server_session/component_calls.h"
+#include "app/forms/server_session/component_object.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"
 #include "platform/com/bstr.h"
@@ -81,7 +81,7 @@ void ServerSession::PrepareConnection(int16_t a) {
     Check(pop3.put_Blocking(com::VARIANT_TRUE));
     Check(pop3.put_Authentication(AuthAny));
     run_.Connected = false;
-    mRefusedCertificate = {};
+    refusedCertificate_ = {};
 }
 
 com::HRESULT ServerSession::DisconnectAccount() {
@@ -150,27 +150,27 @@ CallFailure ServerSession::LastError() const { return LastErrorOf(pop3_.Get()); 
 
 void ServerSession::StartDownload(int16_t total) {
     CountFromFirst(total);
-    mDownloadedBytes.clear();
-    mMessageBytes = 0;
+    downloadedBytes_.clear();
+    messageBytes_ = 0;
 }
 
 void ServerSession::CountFromFirst(int16_t total) {
     run_.ReceivedCount = 1;
-    mDownloadTotal = total;
-    mProgressPace.Start();
-    mProgressShown = false;
+    downloadTotal_ = total;
+    progressPace_.Start();
+    progressShown_ = false;
 }
 
-std::vector<int64_t> ServerSession::TakeDownloadedBytes() { return std::exchange(mDownloadedBytes, {}); }
+std::vector<int64_t> ServerSession::TakeDownloadedBytes() { return std::exchange(downloadedBytes_, {}); }
 
 void ServerSession::ShowCallFailure(int16_t a, const CallFailure& failure, const QString& title) {
     QString text = failure.text;
     // The session ended because its server's certificate was refused: the
     // box names the check's failure rather than the abort it caused.
     if (failure.component && failure.number == modCheck::kConnectionAborted &&
-        mRefusedCertificate.code != 0) {
-        text = modCheck::CertificateRefusedText(mRefusedCertificate.reason);
-        ShowComponentError(a, mRefusedCertificate.code, text, title);
+        refusedCertificate_.code != 0) {
+        text = modCheck::CertificateRefusedText(refusedCertificate_.reason);
+        ShowComponentError(a, refusedCertificate_.code, text, title);
     } else if (failure.component)
         ShowComponentError(a, failure.number, text, title);
     else
@@ -199,18 +199,18 @@ void ServerSession::OnConnected() {
 
 void ServerSession::OnReceived() {
     ++run_.ReceivedCount;
-    mDownloadedBytes.push_back(std::exchange(mMessageBytes, 0));
+    downloadedBytes_.push_back(std::exchange(messageBytes_, 0));
 }
 
 void ServerSession::OnCertificateRefused(int32_t code, const QString& reason) {
-    mRefusedCertificate = {code, reason};
+    refusedCertificate_ = {code, reason};
 }
 
 void ServerSession::OnProgress(IqelPop3Com* owner, int32_t position, int32_t total) {
     using namespace modGeneral;
     // A replaced object still unwinding its download speaks for nothing.
     if (owner != pop3_.Get()) return;
-    mMessageBytes = std::max<int64_t>(mMessageBytes, position);
+    messageBytes_ = std::max<int64_t>(messageBytes_, position);
     if (run_.UserStop) {
         StopSession();
         return;
@@ -218,13 +218,13 @@ void ServerSession::OnProgress(IqelPop3Com* owner, int32_t position, int32_t tot
     // A window not shown is neither laid out nor painted for the progress:
     // the first showing after it comes back brings it up to date.
     if (window_.WindowState() == vb::vbMinimized) return;
-    if (!mProgressClock.isValid()) mProgressClock.start();
-    if (!mProgressPace.Due(position, total, run_.ReceivedCount >= mDownloadTotal, mProgressClock.elapsed()))
+    if (!progressClock_.isValid()) progressClock_.start();
+    if (!progressPace_.Due(position, total, run_.ReceivedCount >= downloadTotal_, progressClock_.elapsed()))
         return;
     // Shown as the window paints it: a showing the window's pace passes
     // over gives way to the next one.
     const auto show = [this, progress = modCheck::ProgressOf(position, total), received = run_.ReceivedCount,
-                       of = mDownloadTotal] {
+                       of = downloadTotal_] {
         c_.StatusBar.SetPanelText(panel::kStatus, progress.percentText);
         c_.StatusBar.SetPanelText(panel::kAutoCheck, QStringLiteral("Retrieving... (") +
                                                          QString::number(received) + QStringLiteral(" of ") +
@@ -235,7 +235,7 @@ void ServerSession::OnProgress(IqelPop3Com* owner, int32_t position, int32_t tot
         c_.ProgressBar.SetValue(progress.value);
     };
     // A download's first showing is shown at once: the user sees it began.
-    if (paintPace_ && std::exchange(mProgressShown, true))
+    if (paintPace_ && std::exchange(progressShown_, true))
         paintPace_->WhenPainting(show);
     else
         show();

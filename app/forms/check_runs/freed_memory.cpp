@@ -1,4 +1,4 @@
-#include "app/forms/checks/freed_memory.h"
+#include "app/forms/check_runs/freed_memory.h"
 
 #include <glib.h>
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "app/check/progress_pace.h"
-#include "app/forms/checks/component_calls.h"
-#include "app/forms/checks/component_events.h"
 #include "app/forms/main_window/frm_main_design.h"
+#include "app/forms/server_session/component_calls.h"
+#include "app/forms/server_session/component_events.h"
 #include "app/general/check_status.h"
 #include "platform/com/com_ptr.h"
 #include "platform/ui/paint_pace.h"
@@ -125,17 +125,17 @@ private:
         int32_t code = 0;
         QString reason;
     };
-    RefusedCertificate mRefusedCertificate;
+    RefusedCertificate refusedCertificate_;
     // The messages the session in progress fetches, for its progress text.
-    int16_t mDownloadTotal = 0;
+    int16_t downloadTotal_ = 0;
     // The bytes each message of the download brought, in order, and those of
     // the message arriving.
-    std::vector<int64_t> mDownloadedBytes;
-    int64_t mMessageBytes = 0;
+    std::vector<int64_t> downloadedBytes_;
+    int64_t messageBytes_ = 0;
     // When the download's progress is shown, by the clock of the window.
-    modCheck::ProgressPace mProgressPace;
-    QElapsedTimer mProgressClock;
-    bool mProgressShown = false;  // the session's progress was shown once
+    modCheck::ProgressPace progressPace_;
+    QElapsedTimer progressClock_;
+    bool progressShown_ = false;  // the session's progress was shown once
     // The window's painting at a pace while a session talks to its server.
     std::optional<vb::PaintPace> paintPace_;
 };

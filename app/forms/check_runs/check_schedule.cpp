@@ -1,8 +1,8 @@
 // The check timers: the clock, the automatic check when it falls due, the
 // start-up countdown and the retrieval animation; their nested pauses while
 // dialogs are open.
-#include "app/forms/checks/check_runs.h"
-#include "app/forms/checks/server_session.h"
+#include "app/forms/check_runs/check_runs.h"
+#include "app/forms/server_session/server_session.h"
 
 #include "app/accounts/account_table.h"
 #include "app/check/schedule.h"
@@ -83,7 +83,7 @@ void CheckRuns::ShowAutoCheckStatus() {
 
 void CheckRuns::tmrStatusBar_Timer() {
     c_.StatusBar.SetPanelText(forms::panel::kClock, modCheck::ClockPanelText(modCheck::gClock()));
-    tray_.ShowCounts();
+    tray_.UpdateTrayIcon();
 }
 
 void CheckRuns::tmrMailTime_Timer() {
@@ -104,7 +104,7 @@ void CheckRuns::tmrMailTime_Timer() {
             c_.StatusBar.SetPanelText(forms::panel::kAutoCheck, run_.AutoCheckText);
         }
     }
-    tray_.ShowCounts();
+    tray_.UpdateTrayIcon();
 }
 
 void CheckRuns::tmrMailStartUp_Timer() {

@@ -1,4 +1,4 @@
-#include "app/forms/checks/component_calls.h"
+#include "app/forms/server_session/component_calls.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/forms/checks/component_object.h"
+#include "app/forms/server_session/component_object.h"
 #include "platform/com/bstr.h"
 #include "platform/com/ole_date.h"
 #include "platform/text/code_page.h"

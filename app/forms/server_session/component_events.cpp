@@ -1,4 +1,4 @@
-#include "app/forms/checks/component_events.h"
+#include "app/forms/server_session/component_events.h"
 
 #include "platform/com/bstr.h"
 #include "platform/loop/handler_barrier.h"

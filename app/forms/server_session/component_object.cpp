@@ -1,4 +1,4 @@
-#include "app/forms/checks/component_object.h"
+#include "app/forms/server_session/component_object.h"
 
 #include <QFile>
 

@@ -16,9 +16,9 @@
 
 #include "app/check/schedule.h"
 #include "app/common/app_settings.h"
-#include "app/forms/checks/component_object.h"
 #include "app/forms/common/child_windows.h"
 #include "app/forms/common/failure_box.h"
+#include "app/forms/server_session/component_object.h"
 #include "app/forms/tray/tray_icon_record.h"
 #include "app/general/check_status.h"
 #include "app/general/server_operation.h"
