@@ -7,6 +7,7 @@
 // A record's fields carry the names of the account's values with the "Acnt"
 // prefix dropped: the value stored under "AcntName" is the field Name.
 
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -65,6 +66,7 @@ struct Account : AccountSettings {
     bool ClientValid = false;  // its mail client is a usable program
     QString Result;            // the last check's result, starting with the name
     QString CheckTime;
+    QDateTime CheckedAt;       // when its last check ended; none before the first
     QString Status;            // the status-bar text; slot 0: the status of the last check run
     int16_t MsgCount = 0;      // messages of the last check, as stored
     int16_t NewCount = 0;      // new among them

@@ -105,6 +105,7 @@ void SetNextAutoCheckTime(modGeneral::CheckRunState& run, int16_t extra, const Q
         run.NoCheckDeferred = deferred;
     }
     run.AutoCheckText = QStringLiteral("Auto Check at ") + FormatDate(next.toLocalTime(), "h:mm AM/PM");
+    run.AutoCheckOn = true;
     run.NextCheckStamp = next;
     run.AutoCheckTextSaved = run.AutoCheckText;
     run.NextCheckStampSaved = run.NextCheckStamp;

@@ -15,4 +15,16 @@ int16_t gPrevAccount = 0;
 QString gSortKey;
 QString gSortKeyPrev;
 
+void SetAutoCheckOff(CheckRunState& run) {
+    run.AutoCheckText = QStringLiteral("Auto Check Off");
+    run.AutoCheckOn = false;
+}
+
+void RestoreAutoCheckTime(CheckRunState& run) {
+    run.AutoCheckText = run.AutoCheckTextSaved;
+    run.NextCheckStamp = run.NextCheckStampSaved;
+    // Only a computed schedule is saved.
+    run.AutoCheckOn = !run.AutoCheckText.isEmpty();
+}
+
 }  // namespace modGeneral

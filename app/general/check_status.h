@@ -45,6 +45,9 @@ struct CheckRunState {
     QDateTime NextCheckStampSaved;
     QString AutoCheckText;
     QString AutoCheckTextSaved;
+    // AutoCheckText names the next check's time; false: it says the check is
+    // off (or nothing yet).
+    bool AutoCheckOn = false;
 
     // The last check run: its totals, its summary and the accounts whose
     // download may be incomplete.
@@ -55,6 +58,12 @@ struct CheckRunState {
     int16_t SummaryLines = 0;
     QString IncompleteList;
 };
+
+// run's status text says the automatic check is off; the schedule and its
+// saved copies stay for the option's return.
+void SetAutoCheckOff(CheckRunState& run);
+// The saved schedule comes back as the next check.
+void RestoreAutoCheckTime(CheckRunState& run);
 
 // The current message of the list and the account shown before the last switch.
 extern int16_t gCurrentMsg;

@@ -119,16 +119,15 @@ void ApplyAutoCheck(bool intervalSwitched, bool timingChanged) {
     if (!checks) return;
     modGeneral::CheckRunState& run = checks->Record();
     if (gOpt.UseInterval != 1) {
-        run.AutoCheckText = QStringLiteral("Auto Check Off");
+        modGeneral::SetAutoCheckOff(run);
     } else if (intervalSwitched && !timingChanged) {
         // The next check computed before auto check went off stands.
-        run.AutoCheckText = run.AutoCheckTextSaved;
-        run.NextCheckStamp = run.NextCheckStampSaved;
+        modGeneral::RestoreAutoCheckTime(run);
     } else if (timingChanged) {
         run.NoCheckDeferred = false;
         checks->SetNextAutoCheckTime();
     }
-    checks->ShowAutoCheckText(run.AutoCheckText);
+    checks->ShowAutoCheckText();
 }
 
 }  // namespace

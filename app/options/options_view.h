@@ -71,7 +71,8 @@ public:
     virtual void ApplyCheckTimers() = 0;
     // The schedule computes the next check time anew.
     virtual void SetNextAutoCheckTime() = 0;
-    virtual void ShowAutoCheckText(const QString& text) = 0;
+    // The status bar shows the record's automatic-check text.
+    virtual void ShowAutoCheckText() = 0;
     // The check runs' record, whose schedule the options' save sets.
     virtual modGeneral::CheckRunState& Record() = 0;
 

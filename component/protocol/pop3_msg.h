@@ -96,6 +96,9 @@ public:
     void SetUid(std::string_view uid8);
     bool MarkGetFlag() const { return MarkGet; }
     bool MarkDeleteFlag() const { return MarkDelete; }
+    // Its release frees memory only: no file of its own to remove, no tag
+    // of the client's to let go of.
+    bool HoldsOnlyMemory() const { return !ownsFile && Tag.vt == com::VT_EMPTY; }
     void SetMarkDeleteFlag(bool value) { MarkDelete = value; }
     // A new download: its kind, no cached header data, empty memory data.
     void PrepareDownload(bool headersOnly);

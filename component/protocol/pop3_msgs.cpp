@@ -3,7 +3,10 @@
 
 #include "component/protocol/collection_items.h"
 #include "component/protocol/qel_pop3_com.h"
+#include "component/protocol/sliced_release.h"
 #include "platform/com/enum_variant.h"
+
+#include <utility>
 
 namespace component::protocol {
 
@@ -14,6 +17,8 @@ using com::S_OK;
 HRESULT CPop3Msgs::InterfaceSupportsErrorInfo(const com::IID& iid) {
     return iid == IPop3Msgs::iid ? S_OK : com::S_FALSE;
 }
+
+void CPop3Msgs::FinalRelease() { ReleaseInSlices(std::exchange(items, {})); }
 
 void CPop3Msgs::DetachOwner() {
     owner = nullptr;

@@ -43,6 +43,7 @@ public:
     void AppendPart(com::ComPtr<CPop3Msg> part) { items.push_back(std::move(part)); }
 
 protected:
+    void FinalRelease() override;
     const com::DispatchTable<IPop3Msgs>& GetDispatchTable() const override;
 
 private:

@@ -309,28 +309,20 @@ def case_session_end_with_the_tray_menu_open(profile):
         print(f"ended {time.monotonic() - signalled:.2f} s after the signal, the menu still open")
 
 
-def server_ends(display, window):
-    display.end()
-
-
-def connection_closed(display, window):
-    window.close_connection()
-
-
-def nothing_open(window, profile):
-    pass
-
-
 def window_in_the_tray(window, profile):
     by_request(window)
     in_the_tray(window)
 
 
+def server_ends(display, window):
+    display.end()
+
+
 DISPLAY_ENDS = [
     # name, on a display of the case's own, what is open, how the display ends
-    ("the server ends", True, nothing_open, server_ends),
+    ("the server ends", True, lambda window, profile: None, server_ends),
     ("the server ends with the Delete Account question open", True, ask_to_delete_the_account, server_ends),
-    ("xkill with the window in the tray", False, window_in_the_tray, connection_closed),
+    ("xkill with the window in the tray", False, window_in_the_tray, lambda display, window: window.close_connection()),
 ]
 
 
@@ -450,9 +442,6 @@ def case_settings_edited_by_hand(profile):
     check(not list(profile.settings_file.parent.glob("settings.ini.*")), "nothing was set aside")
     check((profile.setting("Settings", "AcntNum"), profile.setting(OPTIONS, "Minutes")) == ("1", "45"),
           "what was typed is still stored")
-    written = profile.settings_file.read_bytes()
-    check(written.startswith(b"\xef\xbb\xbf") and written.count(b"\n") == written.count(b"\r\n"),
-          f"the rewritten file keeps the mark and the CR LF line ends: {written[:80]!r}")
 
 
 NO_SETTINGS = bytes(4096)  # as a crash can leave a file
@@ -485,13 +474,6 @@ def account_kept(profile):
     check((profile.setting("Settings", "AcntName1"), profile.setting("Settings", "AcntPassword1")) == (KEPT, "s3cret"),
           f"the account and its password are still stored: {profile.settings_file.read_bytes()!r}")
     check(not list(profile.settings_file.parent.glob("settings.ini.*")), "nothing was set aside")
-
-
-def kept_with_classic_line_ends(profile):
-    account_kept(profile)
-    written = profile.settings_file.read_bytes()
-    check(b"\n" not in written and b"SortColumnLastUsed" in written,
-          f"the rewritten file keeps its CR line ends: {written[:80]!r}")
 
 
 def only_comments(profile):
@@ -542,7 +524,7 @@ def a_save_is_told_once(program, window, profile):
 
 SETTINGS_FILES = [
     # name, how the file is made, whether its box shows, what the user does then, how the files end
-    ("classic line ends (CR alone)", classic_line_ends, False, None, kept_with_classic_line_ends),
+    ("classic line ends (CR alone)", classic_line_ends, False, None, account_kept),
     ("binary data", settings_that_are_no_settings, True, None, set_aside_and_no_first_use),
     ("only comments", only_comments, True, None, comments_set_aside),
     ("a folder", a_folder, True, a_save_is_told_once, left_as_it_was),

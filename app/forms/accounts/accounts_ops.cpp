@@ -11,6 +11,7 @@
 #include "app/forms/accounts/accounts_page.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/common/pictures.h"
+#include "app/forms/email/email_status_bar.h"
 #include "app/forms/email/message_list_refresh.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/forms/main_window/window_slots.h"
@@ -57,8 +58,9 @@ void AccountsPage::AddAccount() {
         gAccounts[n].Result = name;
         gAccounts[n].Status = QStringLiteral("Not Checked");
         gAccounts[n].CheckTime = FormatDate(QDateTime::currentDateTime(), "h:mm:ss AM/PM");
-        c_.StatusBar.SetPanelText(forms::panel::kResult, gAccounts[n].Result);
-        c_.StatusBar.SetPanelText(forms::panel::kStatus, gAccounts[n].Status);
+        gAccounts[n].CheckedAt = QDateTime();
+        status_.ShowAccountResult(n);
+        status_.ShowAccountStatus(n);
         rules_.FillRuleAccountList(gAccountCount);
     }
     c_.txtAcntName.SetFocus();
@@ -108,7 +110,7 @@ bool AccountsPage::SaveAccount() {
     for (vb::TabStrip* strip : {&c_.TabStripEmail, &c_.TabStripAcnts})
         strip->SetTabCaption(c, RenamedAccountText(strip->TabCaption(c), before.Name, name));
     gAccounts[c].Result = RenamedAccountText(gAccounts[c].Result, before.Name, name);
-    c_.StatusBar.SetPanelText(forms::panel::kResult, gAccounts[c].Result);
+    status_.ShowAccountResult(c);
     list_.SetAccountTabIcon(c);
     rules_.FillRuleAccountList(gAccountCount);
     CheckAccountChanged();
@@ -161,9 +163,7 @@ void AccountsPage::ShowNoAccounts() {
     run_.NoCheckDeferred = false;
     tray_.MarkAutoCheckOff();
     modOptions::SaveOptions();
-    c_.StatusBar.SetPanelText(forms::panel::kResult, QStringLiteral("No Accounts have been created..."));
-    c_.StatusBar.SetPanelText(forms::panel::kStatus, QString());
-    c_.StatusBar.SetPanelText(forms::panel::kAutoCheck, run_.AutoCheckText);
+    status_.ShowNoAccounts();
     c_.lvwEmail.ClearItems();
     modGeneral::gPrevAccount = 0;
     ResetBlankAccount();

@@ -6,6 +6,7 @@
 
 #include "app/common/line_break.h"
 #include "app/forms/check_runs/connection_test.h"
+#include "app/forms/email/email_status_bar.h"
 #include "app/forms/email/message_list_refresh.h"
 
 #include <algorithm>
@@ -77,8 +78,8 @@ AccountSettings ShownAccountSettings(const AccountsPage::Controls& page, const A
 }  // namespace
 
 AccountsPage::AccountsPage(vb::Form& window, forms::TrayStatus& tray, forms::MessageListRefresh& list,
-                           forms::RulesFollowAccounts& rules, forms::ConnectionTest& test,
-                           modGeneral::CheckRunState& run, frmMainDesign& design,
+                           forms::EmailStatusBar& status, forms::RulesFollowAccounts& rules,
+                           forms::ConnectionTest& test, modGeneral::CheckRunState& run, frmMainDesign& design,
                            forms::CommandKeys& commands, Host& host)
     : window_(window),
       c_(design),
@@ -86,6 +87,7 @@ AccountsPage::AccountsPage(vb::Form& window, forms::TrayStatus& tray, forms::Mes
       host_(host),
       tray_(tray),
       list_(list),
+      status_(status),
       rules_(rules),
       test_(test),
       run_(run) {
@@ -316,8 +318,8 @@ void AccountsPage::TestCurrentAccount() {
     if (gCurrentAccount < 1 || gCurrentAccount > gAccountCount) return;
     // A check or deletion in progress keeps the window as it is.
     if (!test_.RunConnectionTest(gCurrentAccount, [this] { TabStripAcnts_Click(); })) return;
-    c_.StatusBar.SetPanelText(forms::panel::kStatus, gAccounts[gCurrentAccount].Status);
-    c_.StatusBar.SetPanelText(forms::panel::kAutoCheck, run_.AutoCheckText);
+    status_.ShowAccountStatus(gCurrentAccount);
+    status_.ShowAutoCheck();
 }
 
 int AccountsPage::ShowAccountMessage(const AccountMessage& message, int buttons) {

@@ -16,6 +16,7 @@
 
 namespace forms {
 class CommandKeys;
+class EmailStatusBar;
 class TrayStatus;
 class MessageListRefresh;
 class RulesFollowAccounts;
@@ -47,14 +48,15 @@ public:
     // Binds the page's controls of design; window is the one the design
     // sits in; tray the tray icon, which says automatic checking is off once
     // the last account goes; list the Email page's list, whose tab icons
-    // follow the accounts; rules the Rules page, whose account list does; test
+    // follow the accounts, and status its status bar; rules the Rules page,
+    // whose account list does; test
     // the checks' connection test and run their record, whose schedule the
     // page shows and resets. Registers the page's commands and the accounts
     // module's view.
     AccountsPage(vb::Form& window, forms::TrayStatus& tray, forms::MessageListRefresh& list,
-                 forms::RulesFollowAccounts& rules, forms::ConnectionTest& test,
-                 modGeneral::CheckRunState& run, frmMainDesign& design, forms::CommandKeys& commands,
-                 Host& host);
+                 forms::EmailStatusBar& status, forms::RulesFollowAccounts& rules,
+                 forms::ConnectionTest& test, modGeneral::CheckRunState& run, frmMainDesign& design,
+                 forms::CommandKeys& commands, Host& host);
     AccountsPage(const AccountsPage&) = delete;
     AccountsPage& operator=(const AccountsPage&) = delete;
 
@@ -112,6 +114,7 @@ private:
     Host& host_;
     forms::TrayStatus& tray_;
     forms::MessageListRefresh& list_;
+    forms::EmailStatusBar& status_;
     forms::RulesFollowAccounts& rules_;
     forms::ConnectionTest& test_;
     modGeneral::CheckRunState& run_;

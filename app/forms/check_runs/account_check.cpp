@@ -292,13 +292,14 @@ void CheckRuns::CheckAccount(int16_t a) {
                                   run_.UserStop, gAccounts[a].UnreadCount);
     const QDateTime now = modCheck::gClock();
     gAccounts[a].CheckTime = FormatDate(now, "h:mm AM/PM");
+    gAccounts[a].CheckedAt = now;
     gAccounts[a].Status = QStringLiteral("Checked at: ") + gAccounts[a].CheckTime;
     gAccounts[0].Status = QStringLiteral("Checked: ") + gAccounts[a].CheckTime + QStringLiteral(" on ") +
                           FormatDate(now, "mmm d/yy");
     if (modOptions::gOpt.UseInterval == 1) {
         if (gAccounts[a].Enabled == 1) modCheck::SetNextAutoCheckTime(run_, 0);
     } else {
-        run_.AutoCheckText = QStringLiteral("Auto Check Off");
+        modGeneral::SetAutoCheckOff(run_);
     }
     // The old messages' release and the counting were work enough: the
     // loop runs before the list is filled.

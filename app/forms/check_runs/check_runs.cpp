@@ -14,6 +14,7 @@
 #include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/common/wave_sound.h"
+#include "app/forms/email/email_status_bar.h"
 #include "app/forms/email/message_list_refresh.h"
 #include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/window_slots.h"
@@ -27,14 +28,15 @@
 
 CheckRuns::CheckRuns(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
                      forms::MainWindowLink& children, forms::TrayStatus& tray,
-                     forms::MessageListRefresh& list, forms::RulesFollowAccounts& rules,
-                     frmMainDesign& design, forms::CommandKeys& commands, Host& host,
-                     modGeneral::CheckRunState& run)
+                     forms::MessageListRefresh& list, forms::EmailStatusBar& status,
+                     forms::RulesFollowAccounts& rules, frmMainDesign& design, forms::CommandKeys& commands,
+                     Host& host, modGeneral::CheckRunState& run)
     : window_(window),
       operations_(operations),
       session_(session),
       tray_(tray),
       list_(list),
+      status_(status),
       rules_(rules),
       children_(children),
       c_(design),
@@ -141,7 +143,7 @@ void CheckRuns::RunTimedCheck(bool startUp) {
     run_.CheckSummary = QStringLiteral("Account Information:\r\n") + summary;
     if (startUp && modOptions::gOpt.UseInterval == 1) {
         modCheck::SetNextAutoCheckTime(run_, 1);
-        c_.StatusBar.SetPanelText(forms::panel::kAutoCheck, run_.AutoCheckText);
+        status_.ShowAutoCheck();
     }
     if (current >= 1) {
         forms::ChooseAccountTab(c_.TabStripEmail, current);

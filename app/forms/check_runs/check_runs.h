@@ -23,6 +23,7 @@
 
 namespace forms {
 class CommandKeys;
+class EmailStatusBar;
 class MainWindowLink;
 class MessageListRefresh;
 class RulesFollowAccounts;
@@ -45,14 +46,15 @@ public:
     // sits in, operations what each server operation (forms::OperationScope)
     // holds, session the window's sessions with the servers, children what
     // the pop-up is given, tray the tray icon whose counts the timers
-    // refresh, list the Email page's list the checks refill, rules the
+    // refresh, list the Email page's list the checks refill, status its
+    // status bar, which shows the schedule and the run, rules the
     // Rules page, which may report on a run, and run the check runs' record.
     // Registers the run commands, the tray's Check All and wires the check
     // timers.
     CheckRuns(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
               forms::MainWindowLink& children, forms::TrayStatus& tray, forms::MessageListRefresh& list,
-              forms::RulesFollowAccounts& rules, frmMainDesign& design, forms::CommandKeys& commands,
-              Host& host, modGeneral::CheckRunState& run);
+              forms::EmailStatusBar& status, forms::RulesFollowAccounts& rules, frmMainDesign& design,
+              forms::CommandKeys& commands, Host& host, modGeneral::CheckRunState& run);
     CheckRuns(const CheckRuns&) = delete;
     CheckRuns& operator=(const CheckRuns&) = delete;
 
@@ -143,7 +145,7 @@ private:
 
     // modOptions::AutoCheckView: the next check from now, and the status text.
     void SetNextAutoCheckTime() override;
-    void ShowAutoCheckText(const QString& text) override;
+    void ShowAutoCheckText() override;
 
     void tmrStatusBar_Timer();
     void tmrMailTime_Timer();
@@ -155,6 +157,7 @@ private:
     forms::ServerSession& session_;
     forms::TrayStatus& tray_;
     forms::MessageListRefresh& list_;
+    forms::EmailStatusBar& status_;
     forms::RulesFollowAccounts& rules_;
     forms::MainWindowLink& children_;
     Controls c_;

@@ -6,6 +6,7 @@
 
 #include "app/accounts/account_table.h"
 #include "app/check/schedule.h"
+#include "app/forms/email/email_status_bar.h"
 #include "app/forms/main_window/window_slots.h"
 #include "app/forms/tray/tray_status.h"
 #include "app/general/check_status.h"
@@ -31,9 +32,7 @@ void CheckRuns::ApplyCheckTimers() {
 
 void CheckRuns::SetNextAutoCheckTime() { modCheck::SetNextAutoCheckTime(run_, 0); }
 
-void CheckRuns::ShowAutoCheckText(const QString& text) {
-    c_.StatusBar.SetPanelText(forms::panel::kAutoCheck, text);
-}
+void CheckRuns::ShowAutoCheckText() { status_.ShowAutoCheck(); }
 
 void CheckRuns::SuspendAutoCheck(forms::PauseAction action) {
     if (Nest(autoCheckSuspended_, action) && modOptions::gOpt.UseInterval == 1) ApplyCheckTimers();
@@ -75,21 +74,20 @@ void CheckRuns::ShowAutoCheckStatus() {
     if (run_.StartUpDone) return;
     c_.tmrMailStartUp.SetEnabled(false);
     c_.tbrButtons(forms::bar::kPauseStartUp).SetVisible(false);
-    c_.StatusBar.SetPanelText(forms::panel::kStatus,
-                              modAccounts::gAccounts[modAccounts::gAccountCount].Status);
-    c_.StatusBar.SetPanelText(forms::panel::kAutoCheck, run_.AutoCheckText);
+    status_.ShowAccountStatus(modAccounts::gAccountCount);
+    status_.ShowAutoCheck();
     run_.StartUpDone = true;
 }
 
 void CheckRuns::tmrStatusBar_Timer() {
-    c_.StatusBar.SetPanelText(forms::panel::kClock, modCheck::ClockPanelText(modCheck::gClock()));
+    status_.ShowClock(modCheck::gClock());
     tray_.UpdateTrayIcon();
 }
 
 void CheckRuns::tmrMailTime_Timer() {
     using namespace modGeneral;
     const QDateTime now = modCheck::gClock();
-    c_.StatusBar.SetPanelText(forms::panel::kClock, modCheck::ClockPanelText(now));
+    status_.ShowClock(now);
     // A check that falls due while another server operation runs starts on
     // the first tick after it.
     if (modAccounts::gAccountCount < 1 || ServerOperation::Running()) return;
@@ -101,7 +99,7 @@ void CheckRuns::tmrMailTime_Timer() {
         // is one interval away all the same, not on the next tick.
         if (modOptions::gOpt.UseInterval == 1 && modCheck::CheckDue(run_, modCheck::gClock())) {
             modCheck::SetNextAutoCheckTime(run_, 0);
-            c_.StatusBar.SetPanelText(forms::panel::kAutoCheck, run_.AutoCheckText);
+            status_.ShowAutoCheck();
         }
     }
     tray_.UpdateTrayIcon();
@@ -110,10 +108,7 @@ void CheckRuns::tmrMailTime_Timer() {
 void CheckRuns::tmrMailStartUp_Timer() {
     using namespace modGeneral;
     if (ServerOperation::Running()) return;
-    c_.StatusBar.SetPanelText(forms::panel::kStatus,
-                              QStringLiteral("StartUp Check: ") +
-                                  QString::number(modOptions::gOpt.StartUpDelay - startUpCounter_) +
-                                  QStringLiteral(" sec"));
+    status_.ShowStartUpCountdown(modOptions::gOpt.StartUpDelay - startUpCounter_);
     ++startUpCounter_;
     if (startUpCounter_ <= modOptions::gOpt.StartUpDelay) return;
     run_.StartUpDone = true;
@@ -140,9 +135,7 @@ void CheckRuns::tmrRetrieveMessage_Timer() {
     session_.StopSession();
     c_.tbrButtons(forms::bar::kStopRetrieval).Buttons(1).SetCaption(QStringLiteral("Terminating...      "));
     c_.ProgressBar.SetVisible(false);
-    c_.StatusBar.SetPanelText(forms::panel::kResult, QStringLiteral("Terminating Connection...Please Wait"));
-    c_.StatusBar.SetPanelText(forms::panel::kAutoCheck,
-                              QStringLiteral("Stopping Retrieve... ") + QString::number(run_.ReceivedCount));
+    status_.ShowStopping(run_.ReceivedCount);
     c_.tmrRetrieveMessage.SetEnabled(false);
 }
 
@@ -157,10 +150,10 @@ void CheckRuns::StartAutoCheckClock(const QDateTime& now) {
     if (gOpt.UseInterval == 1) {
         c_.mnuTrayAutoCheck.SetCaption(QStringLiteral("&Auto Check - On|#AutoCheckOn"));
     } else {
-        run_.AutoCheckText = QStringLiteral("Auto Check Off");
+        modGeneral::SetAutoCheckOff(run_);
         c_.mnuTrayAutoCheck.SetCaption(QStringLiteral("&Auto Check - Off|#AutoCheckOff"));
     }
-    c_.StatusBar.SetPanelText(forms::panel::kAutoCheck, run_.AutoCheckText);
+    status_.ShowAutoCheck();
 }
 
 void CheckRuns::ArmStartUpCheck() {

@@ -3,6 +3,7 @@
 #include "app/accounts/account_table.h"
 #include "app/check/message_sort.h"
 #include "app/forms/email/email_page.h"
+#include "app/forms/email/email_status_bar.h"
 #include "app/forms/email/list_tallies.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/forms/main_window/window_slots.h"
@@ -144,16 +145,13 @@ void EmailPage::ShowListStatus(int16_t a) {
     // Enabled again when the user chooses a row.
     EnableMessageCommands(false);
 
-    c_.StatusBar.SetPanelText(forms::panel::kResult, gAccounts[a].Result);
-    c_.StatusBar.SetPanelText(forms::panel::kStatus, gAccounts[a].Status);
-    c_.StatusBar.SetPanelText(forms::panel::kAutoCheck, run_.AutoCheckText);
+    status_.ShowAccountResult(a);
+    status_.ShowAccountStatus(a);
+    status_.ShowAutoCheck();
     const CountPanel panel = CountPanelFor(a);
     const QString picture = panel.picture ? QString::fromUtf16(panel.picture) : QString();
-    c_.StatusBar.SetPanelText(forms::panel::kNewCount,
-                              panel.picture ? QString::number(panel.count) : QString());
-    c_.StatusBar.SetPanelPicture(forms::panel::kNewCount, c_.imlListViewIcons.Exists(picture)
-                                                              ? c_.imlListViewIcons.Picture(picture)
-                                                              : QPixmap());
+    status_.ShowCount(panel.picture ? std::optional<int16_t>(panel.count) : std::nullopt,
+                      c_.imlListViewIcons.Exists(picture) ? c_.imlListViewIcons.Picture(picture) : QPixmap());
 }
 
 const modGeneral::MessageRef* EmailPage::ListedMessage(int row) {

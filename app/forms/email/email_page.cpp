@@ -13,11 +13,12 @@
 #include "platform/ui/forms.h"
 
 EmailPage::EmailPage(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
-                     forms::MainWindowLink& children, frmMainDesign& design, forms::CommandKeys& commands,
-                     Host& host, modGeneral::CheckRunState& run)
+                     forms::EmailStatusBar& status, forms::MainWindowLink& children, frmMainDesign& design,
+                     forms::CommandKeys& commands, Host& host, modGeneral::CheckRunState& run)
     : window_(window),
       operations_(operations),
       session_(session),
+      status_(status),
       children_(children),
       c_(design),
       commands_(commands),

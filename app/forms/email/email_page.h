@@ -23,6 +23,7 @@
 
 namespace forms {
 class CommandKeys;
+class EmailStatusBar;
 class MainWindowLink;
 class OperationWindow;
 class ServerSession;
@@ -43,11 +44,11 @@ public:
     // Wires the list, the status bar, the message menu and the page's
     // commands. operations is what each deletion on the server holds,
     // session the window's sessions with the servers, children what the
-    // preview is given, run the check runs' record, which the page shows
-    // and the deletions keep.
+    // preview is given, status the status bar under the list, run the check
+    // runs' record, which the page shows and the deletions keep.
     EmailPage(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
-              forms::MainWindowLink& children, frmMainDesign& design, forms::CommandKeys& commands,
-              Host& host, modGeneral::CheckRunState& run);
+              forms::EmailStatusBar& status, forms::MainWindowLink& children, frmMainDesign& design,
+              forms::CommandKeys& commands, Host& host, modGeneral::CheckRunState& run);
     EmailPage(const EmailPage&) = delete;
     EmailPage& operator=(const EmailPage&) = delete;
 
@@ -103,8 +104,6 @@ public:
     void lvwEmail_MouseUp(int Button, int Shift, int x, int y);
     void lvwEmail_GotFocus();
     void lvwEmail_MouseMove(int Button, int Shift, int x, int y);
-    // The tip of the status-bar panel under the pointer.
-    void StatusBar_MouseMove(int Button, int Shift, int x, int y);
 
     // The list row under the pointer (0 = none) and whether the user chose one.
     int16_t hoverItem_ = 0;
@@ -175,6 +174,7 @@ private:
     vb::Form& window_;
     forms::OperationWindow& operations_;
     forms::ServerSession& session_;
+    forms::EmailStatusBar& status_;
     forms::MainWindowLink& children_;
     Controls c_;
     forms::CommandKeys& commands_;

@@ -1,15 +1,10 @@
-// The message list and the status bar under the mouse: the current message,
-// the message commands, the pop-up menu, the preview on a double click, the
-// keyboard focus and the tips of the cells and panels, with the list's tooltip.
-#include <QDateTime>
+// The message list under the mouse: the current message, the message
+// commands, the pop-up menu, the preview on a double click, the keyboard
+// focus and the tips of the cells, with the list's tooltip.
 
 #include "app/accounts/account_table.h"
-#include "app/check/schedule.h"
 #include "app/forms/email/email_page.h"
-#include "app/forms/email/list_tallies.h"
 #include "app/forms/main_window/frm_main_design.h"
-#include "app/forms/main_window/status_bar_tips.h"
-#include "app/forms/main_window/window_slots.h"
 #include "app/general/check_status.h"
 #include "app/general/message_store.h"
 #include "app/general/server_operation.h"
@@ -56,7 +51,6 @@ void EmailPage::WirePointerEvents() {
     c_.lvwEmail.MouseDown = [this](int b, int s, int x, int y) { lvwEmail_MouseDown(b, s, x, y); };
     c_.lvwEmail.MouseUp = [this](int b, int s, int x, int y) { lvwEmail_MouseUp(b, s, x, y); };
     c_.lvwEmail.MouseMove = [this](int b, int s, int x, int y) { lvwEmail_MouseMove(b, s, x, y); };
-    c_.StatusBar.MouseMove = [this](int b, int s, int x, int y) { StatusBar_MouseMove(b, s, x, y); };
 }
 
 void EmailPage::EnableMessageCommands(bool on) {
@@ -174,41 +168,4 @@ void EmailPage::lvwEmail_MouseMove(int, int, int x, int y) {
     // Each address of a list on its own line.
     QString tip = cell.text;
     listToolTip_.SetToolText(c_.lvwEmail, tip.replace(QChar(','), QStringLiteral("\r\n")));
-}
-
-void EmailPage::StatusBar_MouseMove(int, int, int x, int) {
-    int panel = 0;
-    for (int k = 1; k <= c_.StatusBar.PanelCount() && panel == 0; ++k) {
-        const vb::StatusBar& bar = c_.StatusBar;
-        const int right = k < bar.PanelCount() ? bar.PanelLeft(k + 1) : bar.PanelLeft(k) + bar.PanelWidth(k);
-        if (x > c_.StatusBar.PanelLeft(k) && x < right) panel = k;
-    }
-    const QString text = panel ? c_.StatusBar.PanelText(panel) : QString();
-    switch (panel) {
-        case forms::panel::kResult:
-            c_.StatusBar.SetToolTipText(text);
-            break;
-        case forms::panel::kNewCount: {
-            using namespace modAccounts;
-            const int16_t a = gCurrentAccount;
-            if (a < 1 || a > gAccountCount) break;
-            c_.StatusBar.SetToolTipText(forms::CountPanelTip(
-                text,
-                {gAccounts[a].SpamCount, gAccounts[a].DeleteCount, gAccounts[a].MsgCount,
-                 gAccounts[a].NewCount,
-                 forms::gAttachTally >= 1 || forms::gDeleteAttachTally >= 1 || forms::gAttachNewTally >= 1}));
-            break;
-        }
-        case forms::panel::kStatus:
-            c_.StatusBar.SetToolTipText(forms::CheckedPanelTip(text, modCheck::gClock()));
-            break;
-        case forms::panel::kAutoCheck:
-            c_.StatusBar.SetToolTipText(forms::AutoCheckPanelTip(text, run_.NextCheckStamp));
-            break;
-        case forms::panel::kClock:
-            c_.StatusBar.SetToolTipText(forms::ClockPanelTip(modCheck::gClock()));
-            break;
-        default:
-            break;  // over no panel the tip stays
-    }
 }

@@ -106,11 +106,8 @@ void frmMain::LoadAccounts() {
     // The first account is current; with none, no account is.
     forms::MakeAccountCurrent(gAccountCount >= 1 ? 1 : 0);
     if (gAccountCount == 0) {
-        StatusBar.SetPanelText(forms::panel::kResult, QStringLiteral("No Accounts have been created..."));
-        StatusBar.SetPanelText(forms::panel::kNewCount, QString());
-        StatusBar.SetPanelText(forms::panel::kStatus, QString());
-        StatusBar.SetPanelText(forms::panel::kAutoCheck, run_.AutoCheckText);
-        StatusBar.SetPanelText(forms::panel::kClock, modCheck::ClockPanelText(now));
+        statusBar_.ShowNoAccounts();
+        statusBar_.ShowClock(now);
         DisableEmailControls();
     }
 }
@@ -136,7 +133,8 @@ void frmMain::LoadAccountAtStart(int16_t i, const QDateTime& now) {
     gAccounts[i].Status = QStringLiteral("Not Checked");
     gAccounts[i].Result = gAccounts[i].Name;
     gAccounts[i].CheckTime = FormatDate(now, "h:mm AM/PM");
-    StatusBar.SetPanelText(forms::panel::kClock, modCheck::ClockPanelText(now));
+    gAccounts[i].CheckedAt = QDateTime();
+    statusBar_.ShowClock(now);
     gAccounts[i].ClientValid = platform::desktop::IsUsableProgram(gAccounts[i].Client);
     gAccounts[i].SoundValid = modOptions::IsUsableSound(gAccounts[i].Sound);
 }

@@ -13,6 +13,7 @@
 #include "app/forms/check_runs/checks_paused.h"
 #include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/email/email_page.h"
+#include "app/forms/email/email_status_bar.h"
 #include "app/forms/main_window/child_window_link.h"
 #include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
@@ -84,6 +85,8 @@ public:
     Pickers& pickers() { return pickers_; }
     // The message list, its pointer events, the message menu and deletion.
     EmailPage& email() { return email_; }
+    // The status bar under the list, and what its panels show.
+    forms::EmailStatusBar& statusBar() { return statusBar_; }
     // The layout at load and at each resize, and the list's column widths.
     MainLayout& layout() { return layout_; }
     RulesPage& rules() { return rules_; }
@@ -178,18 +181,20 @@ private:
     ViewSlot<modOptions::MainWindowView>::Registration windowView_;
     TrayCommands tray_{*this, *this, *this, run_};
     forms::ChildWindowLink children_{*this, TabStripEmail, email_, rules_, checks_};
+    // The Email page's status bar, which the session, the pages, the checks
+    // and the window write.
+    forms::EmailStatusBar statusBar_{*this, run_};
     // The sessions with the mail servers, which the checks and the deletions
     // on the server both run.
-    forms::ServerSession session_{*this, *this, run_};
+    forms::ServerSession session_{*this, *this, statusBar_, run_};
     OptionsPage options_{*this, tray_.Commands(), *this};
     // The client and sound pickers of the Options and Accounts pages.
     Pickers pickers_{*this, tray_.Commands(), *this};
-    EmailPage email_{*this, *this, session_, children_, *this, tray_.Commands(), *this, run_};
+    EmailPage email_{*this, *this, session_, statusBar_, children_, *this, tray_.Commands(), *this, run_};
     MainLayout layout_{*this, *this, tray_.Commands()};
     RulesPage rules_{*this, *this, children_, tray_.Commands(), *this};
-    CheckRuns checks_{*this,  *this,  session_, children_,        tray_.Status(),
-                      email_, rules_, *this,    tray_.Commands(), *this,
-                      run_};
-    AccountsPage accounts_{*this, tray_.Status(), email_,           rules_, checks_,
-                           run_,  *this,          tray_.Commands(), *this};
+    CheckRuns checks_{*this,      *this,  session_, children_,        tray_.Status(), email_,
+                      statusBar_, rules_, *this,    tray_.Commands(), *this,          run_};
+    AccountsPage accounts_{*this,   tray_.Status(), email_, statusBar_,       rules_,
+                           checks_, run_,           *this,  tray_.Commands(), *this};
 };

@@ -6,6 +6,7 @@
 #include "app/accounts/account_table.h"
 #include "app/check/check_report.h"
 #include "app/check/check_texts.h"
+#include "app/forms/email/email_status_bar.h"
 #include "app/forms/main_window/window_slots.h"
 #include "app/forms/server_session/component_calls.h"
 #include "app/forms/server_session/component_object.h"
@@ -36,8 +37,9 @@ int32_t PortNumber(const QString& port) {
 
 }  // namespace
 
-ServerSession::ServerSession(vb::Form& window, frmMainDesign& design, modGeneral::CheckRunState& run)
-    : window_(window), c_(design), run_(run) {}
+ServerSession::ServerSession(vb::Form& window, frmMainDesign& design, EmailStatusBar& status,
+                             modGeneral::CheckRunState& run)
+    : window_(window), c_(design), status_(status), run_(run) {}
 
 ServerSession::~ServerSession() { ReleaseComponentObject(); }
 
@@ -67,9 +69,7 @@ void ServerSession::PrepareConnection(int16_t a) {
     // change many times a second: the window paints them at a pace.
     paintPace_.emplace(window_, kPaintPaceMs);
     c_.tmrRetrieveMessage.SetEnabled(true);
-    if (!run_.TestingAccount)
-        c_.StatusBar.SetPanelText(panel::kResult,
-                                  gAccounts[a].Name + QStringLiteral(" - Connection in Progress"));
+    if (!run_.TestingAccount) status_.ShowConnecting(a);
     IqelPop3Com& pop3 = Pop3();
     // Security first: putting it resets the port, and the account's own port wins.
     Check(pop3.put_Security(gAccounts[a].Secure == 1 ? SecurityImplicit : SecurityNone));
@@ -225,11 +225,8 @@ void ServerSession::OnProgress(IqelPop3Com* owner, int32_t position, int32_t tot
     // over gives way to the next one.
     const auto show = [this, progress = modCheck::ProgressOf(position, total), received = run_.ReceivedCount,
                        of = downloadTotal_] {
-        c_.StatusBar.SetPanelText(panel::kStatus, progress.percentText);
-        c_.StatusBar.SetPanelText(panel::kAutoCheck, QStringLiteral("Retrieving... (") +
-                                                         QString::number(received) + QStringLiteral(" of ") +
-                                                         QString::number(of) + QStringLiteral(")"));
-        c_.ProgressBar.SetWidth(c_.StatusBar.PanelWidth(panel::kResult));
+        status_.ShowProgress(progress.percentText, received, of);
+        c_.ProgressBar.SetWidth(status_.ResultPanelWidth());
         c_.ProgressBar.SetMin(0);
         c_.ProgressBar.SetMax(progress.maximum);
         c_.ProgressBar.SetValue(progress.value);

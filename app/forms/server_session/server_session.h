@@ -23,16 +23,20 @@
 
 namespace forms {
 
+class EmailStatusBar;
+
 class ServerSession final : private ComponentEventsView {
 public:
     // The controls the window's description marks "for ServerSession".
     using Controls = frmMainDesign::ServerSessionControls;
 
     // Binds the controls of design; window is the one the design sits in
-    // (its busy pointer). run: the check runs' record, whose stop ends a
-    // session and which the component's events keep up to date (connected,
-    // messages received).
-    ServerSession(vb::Form& window, frmMainDesign& design, modGeneral::CheckRunState& run);
+    // (its busy pointer); status the status bar, which shows the connection
+    // and the download's progress. run: the check runs' record, whose stop
+    // ends a session and which the component's events keep up to date
+    // (connected, messages received).
+    ServerSession(vb::Form& window, frmMainDesign& design, EmailStatusBar& status,
+                  modGeneral::CheckRunState& run);
     // The component object goes, and its events reach nothing.
     ~ServerSession();
     ServerSession(const ServerSession&) = delete;
@@ -115,6 +119,7 @@ private:
 
     vb::Form& window_;
     Controls c_;
+    EmailStatusBar& status_;
     modGeneral::CheckRunState& run_;
     // What the component object tells the session through, and the object.
     com::ComPtr<ComponentEvents> events_;

@@ -37,6 +37,7 @@
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/msg_box.h"
+#include "tests/app/forms/preview/preview_button.h"
 #include "tests/support/line_client.h"
 #include "tests/support/pop3d_mailbox.h"
 
@@ -148,10 +149,7 @@ protected:
         const QString raw = preview.rtbRawMsg.Text();
         vb::ScriptedDialogs dialogs;
         dialogs.ChooseFile(QDir(QDir::tempPath()).filePath(name));
-        preview.tbrButtons(frmPreviewElements::tbrButtons::kMessage)
-            .Buttons(QStringLiteral("Save"))
-            .QtButton()
-            .click();
+        test_preview::Click(preview, "Save");
         vb::Forms::Unload<frmPreview>();
         return raw;
     }
@@ -533,11 +531,7 @@ TEST_F(AccountCheck, AKeptFileThatChangedFailsWhereItsBytesAreAsked) {
 
     form().email().mnuEmailPreview_Click();
     ASSERT_TRUE(vb::Forms::IsLoaded<frmPreview>());
-    vb::Forms::Get<frmPreview>()
-        .tbrButtons(frmPreviewElements::tbrButtons::kMessage)
-        .Buttons(QStringLiteral("Open"))
-        .QtButton()
-        .click();
+    test_preview::Click(vb::Forms::Get<frmPreview>(), "Open");
     vb::Forms::Unload<frmPreview>();
     ASSERT_EQ(boxes.Calls().size(), 2u);
     EXPECT_EQ(boxes.Calls().back().title.toStdString(), "Veltrane - Open Message Failed");
@@ -795,11 +789,7 @@ TEST_F(AccountCheck, PreviewDeletesTheMessageItShows) {
 
     vb::ScriptedMsgBoxes boxes;
     boxes.Answer(vb::vbYes);
-    vb::Forms::Get<frmPreview>()
-        .tbrButtons(frmPreviewElements::tbrButtons::kMessage)
-        .Buttons(QStringLiteral("Delete"))
-        .QtButton()
-        .click();
+    test_preview::Click(vb::Forms::Get<frmPreview>(), "Delete");
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_TRUE(boxes.Calls().front().prompt.startsWith("Ready to Delete 1 Message(s) from 'Home' "));
     EXPECT_EQ(StoredUids(), uids_[0] + ' ' + uids_[2]);

@@ -227,11 +227,8 @@ Script MailedSession(const std::vector<Mailed>& mailed) {
     return script;
 }
 
-// The component's message files (in its run's folder) that a cleaner of the
-// temporary folder removes while the first check downloads (one kept open by the check, one
-// read whole) are told in the result and the status bar, listed neither as
-// messages nor as new ones, and read by the next check, also when quick
-// checking finds as many messages on the server as are listed.
+// Message files a cleaner removes during a download are told, listed
+// neither as messages nor as new, and read by the next check, quick or not.
 TEST_F(CheckStages, MessagesWhoseFilesGoWhileTheyDownloadAreToldAndReadByTheNextCheck) {
     const Mailed a{"u-a", Mail(1)}, c{"u-c", Mail(3)};
     const Mailed b{"u-b", LargeMail(100'000), true}, d{"u-d", LargeMail(std::size_t{2} << 20), true};

@@ -1,8 +1,4 @@
-// The open preview keeps to its message while accounts change around it: the
-// Accounts page deletes or moves other accounts, two mailboxes hold the same
-// UIDs, its own account is deleted, or a check downloads its account anew.
-// Save writes, and Delete removes from the server, the message shown and no
-// other.
+// The open preview keeps to its message while the accounts change around it.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -18,12 +14,11 @@
 #include "app/general/server_operation.h"
 #include "platform/ui/common_dialog.h"
 #include "platform/ui/msg_box.h"
+#include "tests/app/forms/preview/preview_button.h"
 #include "tests/app/plain_mail.h"
 #include "tests/app/scripted_main_window.h"
 #include "tests/component/fake_pop3/fake_pop3_server.h"
 #include "tests/support/pop3d_mailbox.h"
-
-using namespace frmPreviewElements;  // tbrButtons(tbrButtons::kMessage)
 
 using namespace modAccounts;
 using namespace modGeneral;
@@ -49,16 +44,9 @@ std::string Subjects(int16_t a) {
     return subjects.join(QLatin1Char(' ')).toStdString();
 }
 
-void Click(frmPreview& preview, const char* key) {
-    preview.tbrButtons(key == std::string("Exit Preview") ? tbrButtons::kExit : tbrButtons::kMessage)
-        .Buttons(QString::fromLatin1(key))
-        .QtButton()
-        .click();
-}
+using test_preview::Click;
 
-bool Enabled(frmPreview& preview, const char* key) {
-    return preview.tbrButtons(tbrButtons::kMessage).Buttons(QString::fromLatin1(key)).Enabled();
-}
+bool Enabled(frmPreview& preview, const char* key) { return test_preview::Button(preview, key).Enabled(); }
 
 class PreviewFollows : public ::testing::Test {
 protected:
@@ -93,9 +81,8 @@ protected:
     testsupport::Pop3dServer server_ = testsupport::Pop3dServer::fromEnvironment();
 };
 
-// What the Accounts page does while Home's "home2" is shown: Save writes it,
-// Delete takes it from Home's mailbox and nothing from Work's, whose messages
-// have the same UIDs.
+// Whatever the Accounts page does, Save and Delete act on Home's "home2"
+// alone, though Work's messages have the same UIDs.
 TEST_F(PreviewFollows, SaveAndDeleteActOnTheMessageShownWhateverTheAccountsPageDoes) {
     struct Row {
         const char* name;
@@ -199,7 +186,7 @@ TEST_F(PreviewFollows, ItsOwnAccountDeletedThePreviewEmptiesAndSaysSo) {
         preview.rtbBody.Text().startsWith(QStringLiteral("The account of this message has been deleted")));
     for (const char* key : {"Save", "Print", "Delete", "Reply", "Open", "Previous", "Next"})
         EXPECT_FALSE(Enabled(preview, key)) << key;
-    EXPECT_TRUE(preview.tbrButtons(tbrButtons::kExit).Buttons(QStringLiteral("Exit Preview")).Enabled());
+    EXPECT_TRUE(Enabled(preview, "Exit Preview"));
     EXPECT_EQ(alpha.messageCount(), 2);
 
     // The list's next choice fills it again.
@@ -209,10 +196,8 @@ TEST_F(PreviewFollows, ItsOwnAccountDeletedThePreviewEmptiesAndSaysSo) {
     EXPECT_TRUE(Enabled(preview, "Save") && Enabled(preview, "Next"));
 }
 
-// While a check downloads the shown account anew (its list is empty until
-// the messages are in), Save writes the message shown and Next and Previous
-// step to its neighbours as the list had them; after the check the preview
-// follows the new list.
+// While a check empties and downloads its account anew, Save, Next and
+// Previous act on the list as it was; after the check, on the new one.
 TEST_F(PreviewFollows, SaveAndNextDuringACheckOfItsOwnAccount) {
     using namespace fakepop3;
     const std::vector<std::string> messages = {test_mail::Plain("one"), test_mail::Plain("two"),

@@ -243,9 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Whatever "AcntNum" says, the stored accounts are loaded at once, and a
-// count that is not theirs is quoted in the box and put right (the real
-// program's process cases show it told once and an added account writing
-// over none).
+// count that is not theirs is quoted in the box and put right.
 TEST_F(StartProcedure, TheStoredAccountsAreLoadedWhateverTheirCountSays) {
     struct Row {
         const char* name;

@@ -48,7 +48,7 @@ public:
     // The timers follow the option: recorded as the state they were set to.
     void ApplyCheckTimers() override { calls << QString("Timers %1").arg(modOptions::gOpt.UseInterval == 1); }
     void SetNextAutoCheckTime() override { calls << "SetNextAutoCheckTime"; }
-    void ShowAutoCheckText(const QString& text) override { calls << "Panel4 " + text; }
+    void ShowAutoCheckText() override { calls << "Panel4 " + run.AutoCheckText; }
     modGeneral::CheckRunState& Record() override { return run; }
     void ShowSortColumnIcon(const QString& key, const QString& icon) override {
         calls << QString("SortIcon %1 %2").arg(key, icon);

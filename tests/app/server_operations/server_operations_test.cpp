@@ -23,6 +23,7 @@
 #include "app/options/option_values.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/msg_box.h"
+#include "tests/app/forms/preview/preview_button.h"
 #include "tests/app/plain_mail.h"
 #include "tests/app/rules/rules_fixture.h"
 #include "tests/app/scripted_main_window.h"
@@ -184,11 +185,7 @@ TEST_F(ServerOperations, ADeletionAskedForDuringACheckSaysWhyItDoesNotStart) {
 
     vb::ScriptedMsgBoxes boxes;
     QTimer::singleShot(200, [&] {
-        vb::Forms::Get<frmPreview>()
-            .tbrButtons(frmPreviewElements::tbrButtons::kMessage)
-            .Buttons(QStringLiteral("Delete"))
-            .QtButton()
-            .click();
+        test_preview::Click(vb::Forms::Get<frmPreview>(), "Delete");
         vb::Forms::Get<frmRuleReport>()
             .tbrRuleReport(frmRuleReportElements::tbrRuleReport::kDeleteNow)
             .Buttons(1)
@@ -366,11 +363,7 @@ TEST_F(ServerOperations, TheListHoldsStillWhileADeletionWaitsOnTheServer) {
         selected.push_back(form.controls().lvwEmail.SelectedItem());
         QTest::keyClick(form.controls().lvwEmail.viewport(), Qt::Key_Down);
         selected.push_back(form.controls().lvwEmail.SelectedItem());
-        vb::Forms::Get<frmPreview>()
-            .tbrButtons(frmPreviewElements::tbrButtons::kMessage)
-            .Buttons(QStringLiteral("Next"))
-            .QtButton()
-            .click();
+        test_preview::Click(vb::Forms::Get<frmPreview>(), "Next");
         selected.push_back(form.controls().lvwEmail.SelectedItem());
     });
     user.start();

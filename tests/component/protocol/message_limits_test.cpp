@@ -1,7 +1,4 @@
-// What reading a downloaded message leaves out at the message model's
-// limits, and that the message says so: parts past 9 999, multiparts nested
-// past 64 levels, header fields past 32 767, each just at and just past its
-// limit. The messages come from a scripted server, as any download does.
+// A downloaded message just at and just past each limit of the message model.
 #include <gtest/gtest.h>
 
 #include "tests/component/fake_pop3/fake_pop3_server.h"

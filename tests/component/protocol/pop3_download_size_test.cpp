@@ -178,9 +178,8 @@ void PrintTo(const LongLineCase& c, std::ostream* os) { *os << c.name; }
 
 class LongLine : public testing::TestWithParam<LongLineCase> {};
 
-// A line inside a message is the message's bytes whatever its length: it is
-// kept byte for byte (a whole message's written to its file as it comes, so
-// memory stays flat), and the session goes on to the next message.
+// A line inside a message is kept byte for byte whatever its length, memory
+// staying flat, and the session goes on.
 TEST_P(LongLine, IsKeptWholeAndTheSessionGoesOn) {
     const LongLineCase& p = GetParam();
     Script s = LoginAndList({p.message, kPlain});

@@ -308,10 +308,11 @@ TEST(Download, AThousandMessages) {
     EXPECT_EQ(c.pop3->Disconnect(), com::S_OK);
 }
 
-// Count is 16-bit: a larger mailbox shows its first 32 767 messages, each
-// reachable by its Item and numbered on the server as listed.
+// Count is 16-bit: a larger mailbox, up to the million a listing may hold,
+// shows its first 32 767 messages, each reachable by its Item and numbered
+// on the server as listed.
 TEST(Download, MailboxPastTheCountCapShowsItsFirst32767Messages) {
-    for (const std::size_t size : {40000u, 100000u}) {
+    for (const std::size_t size : {40000u, 1000000u}) {
         SCOPED_TRACE(size);
         const std::vector<std::string> messages(size, kPlain);
         Script s = LoginAndList(messages);

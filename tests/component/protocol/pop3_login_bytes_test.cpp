@@ -1,8 +1,4 @@
-// Logins beyond ASCII against scripted servers that compare different
-// bytes: Windows-1252 goes first, UTF-8 once more when the server refuses
-// it (over a new connection when the server hung up), a character
-// Windows-1252 lacks goes as UTF-8 only, and one neither can carry is
-// refused before anything is sent.
+// Logins beyond ASCII against scripted servers that each take other bytes.
 #include <gtest/gtest.h>
 
 #include "tests/component/fake_pop3/fake_pop3_server.h"

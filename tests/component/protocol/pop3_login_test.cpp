@@ -266,42 +266,21 @@ TEST(Login, PlainLoginPassesTheStatesInOrder) {
     EXPECT_EQ(item[1].pdispVal, static_cast<com::IDispatch*>(c.Message(1).Get()));
 }
 
-// A listing may hold a million messages (its status line is no message's),
-// not one more; the collection shows the first 32 767.
-TEST(Login, ListingOfAMillionMessagesAndOfOneMore) {
-    const auto mailbox = [](int count) {
-        std::string list;
-        std::string uidl;
-        for (int i = 1; i <= count; ++i) {
-            list += std::to_string(i) + " 10\r\n";
-            uidl += std::to_string(i) + " u" + std::to_string(i) + "\r\n";
-        }
-        return LoginAndReplies(std::to_string(count) + " " + std::to_string(10LL * count), list, uidl);
-    };
-    const struct {
-        const char* name;
-        int count;
-        std::int32_t code;
-    } rows[] = {{"AMillion", 1000000, 0}, {"AMillionAndOne", 1000001, 30006}};
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        FakePop3Server server({mailbox(row.count)});
-        Client c;
-        c.Settings(server.port(), true);
-        const com::HRESULT hr = c.pop3->Connect();
-        EXPECT_EQ(c.LastError(), row.code) << c.LastErrorText();
-        if (row.code != 0) {
-            EXPECT_EQ(hr, com::CtlError(30006));
-            EXPECT_EQ(c.LastErrorText(), kListTooLong);
-            continue;
-        }
-        ASSERT_EQ(hr, com::S_OK);
-        ASSERT_EQ(c.Count(), INT16_MAX);
-        com::Bstr uid;
-        c.Message(INT16_MAX - 1)->get_Uid(uid.ReleaseAndGetAddressOf());
-        EXPECT_EQ(Narrow(uid.View()), "u" + std::to_string(INT16_MAX));
-        EXPECT_EQ(c.pop3->Disconnect(), com::S_OK);
+// A listing may hold a million messages (its status line is no message's;
+// Download's count cap test lists a million), not one more.
+TEST(Login, AListingOfMoreThanAMillionMessagesIsRefused) {
+    std::string list;
+    std::string uidl;
+    for (int i = 1; i <= 1000001; ++i) {
+        list += std::to_string(i) + " 10\r\n";
+        uidl += std::to_string(i) + " u" + std::to_string(i) + "\r\n";
     }
+    FakePop3Server server({LoginAndReplies("1000001 10000010", list, uidl)});
+    Client c;
+    c.Settings(server.port(), true);
+    EXPECT_EQ(c.pop3->Connect(), com::CtlError(30006));
+    EXPECT_EQ(c.LastError(), 30006);
+    EXPECT_EQ(c.LastErrorText(), kListTooLong);
 }
 
 TEST(Login, ListingKeepsArrivalOrderAndTakesUidsOnlyInSequence) {

@@ -2,8 +2,6 @@
 // garbage or a hang-up instead of a ServerHello, STLS refused, and plain
 // text slipped in after the server agreed to STLS. Each ends the session
 // with its code and one Disconnected event, and no login leaves the client.
-// A server that ends its TLS stream ends the session at once, as a TCP close
-// does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -177,9 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "No error."}),
     [](const auto& info) { return info.param.name; });
 
-// Refusing the server's certificate ends the session with 10053, and the
-// text says what was wrong with the certificate, not that the network
-// aborted the connection.
+// A refused certificate ends the session with 10053 and says what was wrong with it.
 TEST(CertificateRefusal, TextNamesTheCertificatesFault) {
     FakePop3Server server({Implicit({})});
     Client c;

@@ -117,10 +117,8 @@ TEST(CommandLineSocket, ALineOverTheCapFailsInsteadOfBeingSpliced) {
     EXPECT_EQ(owner.calls, (std::vector<std::string>{"connected 0", "too long"}));
 }
 
-// An owner that takes lines of any length gets each in pieces as it arrives
-// (the buffer never holds much of it) and its rest as an ordinary line; a
-// CR at the end of a piece waits for what follows, as it may begin the
-// line end.
+// An owner that takes lines of any length gets each in bounded pieces, then
+// its rest as a line; a CR ending a piece waits, as it may begin the line end.
 TEST(CommandLineSocket, ALineOfAnyLengthComesInPiecesToAnOwnerThatTakesThem) {
     struct Case {
         const char* name;

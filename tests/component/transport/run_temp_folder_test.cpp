@@ -1,6 +1,4 @@
-// The component's temporary files lie in a folder of their run, which the
-// run holds locked; what a run that was killed left behind is removed by a
-// later one, and nothing of a live run is.
+// The component's temporary files, in a folder each run holds locked.
 #include "component/transport/run_temp_folder.h"
 
 #include <fcntl.h>

@@ -108,9 +108,7 @@ std::filesystem::path ForeignFolder(const std::filesystem::path& wanted) {
 }
 
 // Whoever may change the entry's folder may change what the session starts:
-// writing the entry takes the group's and the world's write rights from its
-// folder, also one left that way earlier; into a folder of another user's,
-// or through a link into one, no entry is written and the user is told why.
+// its folder is made the user's alone, or, being another user's, gets no entry.
 TEST(AutostartEntry, TheEntrysFolderIsMadeTheUsersAloneOrGetsNoEntry) {
     const AutostartEntry entry("Veltrane");
     const std::filesystem::path file = entry.path().toStdString();

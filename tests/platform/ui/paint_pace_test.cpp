@@ -1,6 +1,4 @@
-// A window's painting held to a pace: changes within the pace wait for the
-// next painting, the last one standing for those before it; the user's
-// action and the end of the pace paint what waits.
+// A window's painting held to a pace.
 #include "platform/ui/paint_pace.h"
 
 #include <gtest/gtest.h>

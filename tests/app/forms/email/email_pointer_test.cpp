@@ -9,10 +9,13 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <optional>
 
 #include "app/accounts/account_table.h"
+#include "app/check/schedule.h"
 #include "app/common/app_settings.h"
-#include "app/forms/main_window/status_bar_tips.h"
+#include "app/forms/email/email_status_bar.h"
 #include "app/general/check_status.h"
 #include "app/general/message_store.h"
 #include "app/options/option_values.h"
@@ -179,50 +182,78 @@ TEST_F(EmailPointer, CellsTooNarrowForTheirTextGetATip) {
 }
 
 TEST_F(EmailPointer, EachStatusBarPanelExplainsItself) {
+    forms::EmailStatusBar& status = form().statusBar();
     vb::StatusBar& bar = form().controls().StatusBar;
-    const auto tipOver = [&](int panel, const QString& text) {
-        bar.SetPanelText(panel, text);
-        bar.MouseMove(0, 0, bar.PanelLeft(panel) + bar.PanelWidth(panel) / 2, 30);
-        return bar.ToolTipText();
+    CheckRunState& run = form().checks().Record();
+    const QDateTime evening(QDate(2026, 12, 8), QTime(21, 5));
+    const QDateTime next(QDate(2027, 1, 4), QTime(15, 45));
+    // Each case says what happened through the bar; the tip over the panel
+    // follows what the bar was told, whatever its text.
+    struct Case {
+        const char* what;
+        std::function<void()> show;
+        int panel;
+        QString tip;
+    } const cases[] = {
+        {"the result is its own tip", [&] { status.ShowAccountResult(1); }, 1, "Home"},
+        {"the count names its messages", [&] { status.ShowCount(3, QPixmap()); }, 2, "3 Messages"},
+        {"an empty count has no tip", [&] { status.ShowCount(std::nullopt, QPixmap()); }, 2, ""},
+        {"a status not of a check is its own tip", [&] { status.ShowAccountStatus(1); }, 3, "Not Checked"},
+        {"a checked account: the day and time of its check",
+         [&] {
+             modAccounts::gAccounts[1].Status = "Checked at: 9:05 PM";
+             modAccounts::gAccounts[1].CheckedAt = evening;
+             status.ShowAccountStatus(1);
+         },
+         3, "Last Check: December 08, 2026 at 9:05 PM"},
+        {"the progress replaces the check's status", [&] { status.ShowProgress("45 % Complete", 2, 5); }, 3,
+         "45 % Complete"},
+        {"a download's progress is its own tip", [] {}, 4, "Retrieving... (2 of 5)"},
+        {"a stop says the check is off", [&] { status.ShowStopping(2); }, 4, "Auto Check is Off"},
+        {"the countdown is its own tip", [&] { status.ShowStartUpCountdown(5); }, 3, "StartUp Check: 5 sec"},
+        {"the schedule: the next check on the wall clock",
+         [&] {
+             modCheck::SetNextAutoCheckTime(run, 0, evening);
+             run.NextCheckStamp = next.toUTC();  // the schedule keeps absolute time
+             status.ShowAutoCheck();
+         },
+         4, "Next Auto Check: January 04, 2027 at 3:45 PM"},
+        {"the check off",
+         [&] {
+             SetAutoCheckOff(run);
+             status.ShowAutoCheck();
+         },
+         4, "Auto Check is Off"},
     };
-    EXPECT_EQ(tipOver(1, "Home - 3 Messages"), "Home - 3 Messages");
-    EXPECT_EQ(tipOver(2, "3"), "3 Messages");
-    EXPECT_EQ(tipOver(3, "Not Checked"), "Not Checked");
-    EXPECT_EQ(tipOver(4, "Auto Check Off"), "Auto Check is Off");
-    EXPECT_TRUE(tipOver(5, "").startsWith("Current: "));
+    for (const Case& c : cases) {
+        c.show();
+        bar.MouseMove(0, 0, bar.PanelLeft(c.panel) + bar.PanelWidth(c.panel) / 2, 30);
+        EXPECT_EQ(bar.ToolTipText(), c.tip) << c.what;
+    }
+    bar.MouseMove(0, 0, bar.PanelLeft(5) + 20, 30);
+    EXPECT_TRUE(bar.ToolTipText().startsWith("Current: "));
     bar.MouseMove(0, 0, bar.PanelLeft(3), 30);  // an edge is over no panel: the tip stays
     EXPECT_TRUE(bar.ToolTipText().startsWith("Current: "));
 
-    struct Case {
-        const char* text;
+    struct Count {
+        std::optional<int16_t> count;
         forms::CountPanelCounts counts;
         const char* tip;
     } const counts[] = {
-        {"1", {.spam = 1, .messages = 4}, "1 Message Marked as Spam"},
-        {"2", {.marked = 2, .messages = 5, .attachment = true}, "2 Messages for Deletion"},
-        {"1",
+        {1, {.spam = 1, .messages = 4}, "1 Message Marked as Spam"},
+        {2, {.marked = 2, .messages = 5, .attachment = true}, "2 Messages for Deletion"},
+        {1,
          {.messages = 5, .attachment = true},
          "1 Messages with an Attachment"},  // the message count decides
-        {"", {.messages = 0}, ""},
-        {"2", {.messages = 6, .fresh = 2}, "2 New Messages"},
-        {"1", {.messages = 6, .fresh = 1}, "1 New Message"},
+        {std::nullopt, {.messages = 0}, ""},
+        {2, {.messages = 6, .fresh = 2}, "2 New Messages"},
+        {1, {.messages = 6, .fresh = 1}, "1 New Message"},
     };
-    for (const Case& c : counts) EXPECT_EQ(forms::CountPanelTip(c.text, c.counts), c.tip);
-
-    const QDateTime evening(QDate(2026, 12, 8), QTime(21, 30));
-    const QDateTime pastMidnight(QDate(2026, 12, 9), QTime(0, 10));
-    EXPECT_EQ(forms::CheckedPanelTip("Checked at: 9:05 PM", evening),
-              "Last Check: December 08, 2026 at 9:05 PM");
-    EXPECT_EQ(forms::CheckedPanelTip("Checked at: 11:55 PM", pastMidnight),
-              "Last Check: December 08, 2026 at 11:55 PM");
-    const QDateTime next(QDate(2027, 1, 4), QTime(15, 45));
-    EXPECT_EQ(forms::AutoCheckPanelTip("Auto Check at 3:45 PM", next.toUTC()),
-              "Next Auto Check: January 04, 2027 at 3:45 PM")
-        << "the moment is shown on the wall clock";
-    EXPECT_EQ(forms::AutoCheckPanelTip("Auto Check at 3:45 PM", QDateTime()), "Auto Check at 3:45 PM");
-    EXPECT_EQ(forms::AutoCheckPanelTip("Retrieving Messages...", next), "Retrieving Messages...");
-    EXPECT_EQ(forms::AutoCheckPanelTip("Auto Check Off", next), "Auto Check is Off");
-    EXPECT_EQ(forms::ClockPanelTip(evening), "Current: December 08, 2026 9:30 PM");
+    for (const Count& c : counts) EXPECT_EQ(forms::CountPanelTip(c.count, c.counts), c.tip);
+    EXPECT_EQ(
+        forms::AutoCheckPanelTip(forms::AutoCheckShown::kScheduled, "Auto Check at 3:45 PM", QDateTime()),
+        "Auto Check at 3:45 PM");
+    EXPECT_EQ(forms::ClockPanelTip(evening), "Current: December 08, 2026 9:05 PM");
 }
 
 }  // namespace

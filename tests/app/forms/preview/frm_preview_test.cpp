@@ -24,6 +24,7 @@
 #include "platform/ui/msg_box.h"
 #include "tests/app/forms/desktop_files.h"
 #include "tests/app/forms/laid_out_main_window.h"
+#include "tests/app/forms/preview/preview_button.h"
 #include "tests/app/stored_messages.h"
 
 using namespace frmPreviewElements;  // tbrButtons(tbrButtons::kExit)
@@ -31,6 +32,8 @@ using namespace frmPreviewElements;  // tbrButtons(tbrButtons::kExit)
 using namespace modGeneral;
 
 namespace {
+
+using test_preview::Click;
 
 const QString kWithAttachment = QStringLiteral(
     "From: Ann Smith <ann@example.org>\r\nSubject: Minutes\r\nMIME-Version: 1.0\r\n"
@@ -83,11 +86,6 @@ protected:
         frmPreview& form = vb::Forms::Get<frmPreview>(main);
         form.Show();
         return form;
-    }
-    static void Click(frmPreview& form, const char* key) {
-        vb::ToolBar& bar =
-            form.tbrButtons(key == std::string("Exit Preview") ? tbrButtons::kExit : tbrButtons::kMessage);
-        bar.Buttons(QString::fromLatin1(key)).QtButton().click();
     }
     QStringList opened_;
 };
@@ -146,7 +144,7 @@ TEST_F(FrmPreview, KeepsToItsMessageWhileTheListChangesBehindIt) {
     vb::ScriptedMsgBoxes boxes;
     for (const char* key : {"Save", "Reply", "Open", "Print"}) Click(form, key);
     ASSERT_EQ(boxes.Calls().size(), 4u);
-    EXPECT_FALSE(form.tbrButtons(tbrButtons::kMessage).Buttons(QStringLiteral("Next")).Enabled());
+    EXPECT_FALSE(test_preview::Button(form, "Next").Enabled());
     EXPECT_TRUE(
         boxes.Calls()[0].prompt.startsWith(QStringLiteral("This message is no longer in the message list")));
     EXPECT_EQ(dialogs.Calls().size(), 1u) << "nothing more to save";

@@ -1,8 +1,4 @@
-// The preview's Print: every line of the message under its header block, on
-// as many pages as it takes, checked in the text of the printed PDF file; a
-// message past the most pages printed is refused up front with a box that
-// says how many it would take, and nothing is printed; the windows answer
-// while a long print runs, and its Cancel leaves no file.
+// The preview's Print, checked in the text of the printed PDF file.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -27,9 +23,9 @@
 #include "platform/ui/design_font.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/msg_box.h"
+#include "tests/app/forms/preview/preview_button.h"
 #include "tests/app/stored_messages.h"
 
-using namespace frmPreviewElements;  // tbrButtons(tbrButtons::kMessage)
 using namespace modGeneral;
 
 namespace {
@@ -71,8 +67,7 @@ int LinesPerPage() {
 // The header block: four lines, the rule and an empty line.
 constexpr int kHeadLines = 6;
 
-// Runs the window's loop until ready() or the deadline; a print's slices
-// keep the loop busy, so it is asked between short turns.
+// Runs the window's loop until ready() or the deadline, in short turns.
 bool WaitFor(const std::function<bool()>& ready, int ms) {
     QDeadlineTimer deadline(ms);
     while (!ready()) {
@@ -113,7 +108,7 @@ protected:
         boxesBefore_ = boxes_.Calls().size();
         boxes_.Answer(vb::vbYes);
         dialogs_.ChooseFile(pdf_);
-        form.tbrButtons(tbrButtons::kMessage).Buttons(QStringLiteral("Print")).QtButton().click();
+        test_preview::Click(form, "Print");
     }
     static bool Ended(frmPreview& form) {
         return WaitFor([&form] { return !form.Printing(); }, 120'000);
@@ -137,8 +132,8 @@ QString Lines(int count, const char* what) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-// Printed whole: the header block, then every line of the view in front, on
-// the pages it takes, no blank page after a page filled to its end.
+// The header block, then every line of the view in front, on the pages it
+// takes: no blank page after a page filled to its end.
 TEST_F(PreviewPrint, EveryLineUnderTheHeaderBlockOnThePagesItTakes) {
     const int perPage = LinesPerPage();
     struct Row {
@@ -180,8 +175,7 @@ TEST_F(PreviewPrint, EveryLineUnderTheHeaderBlockOnThePagesItTakes) {
     }
 }
 
-// A line far wider than the page, in one piece, is broken at the margin and
-// printed whole, every character in order.
+// A line far wider than the page is broken at the margin, every character kept.
 TEST_F(PreviewPrint, ALineWiderThanManyPagesIsPrintedWhole) {
     QString words;
     for (int i = 0; words.size() < 60'000; ++i) words += QStringLiteral("word%1 ").arg(i);
@@ -194,8 +188,7 @@ TEST_F(PreviewPrint, ALineWiderThanManyPagesIsPrintedWhole) {
     EXPECT_EQ(lines.mid(5).join(QString()).remove(QLatin1Char(' ')), QString(words).remove(QLatin1Char(' ')));
 }
 
-// One page past the most printed: a box says why and how many pages it
-// would take, before a page is printed; no file is left.
+// Past the most pages, a box says how many it would take; no file is left.
 TEST_F(PreviewPrint, PastTheMostPagesItIsRefusedUpFront) {
     const int perPage = LinesPerPage();
     struct Row {
@@ -217,11 +210,7 @@ TEST_F(PreviewPrint, PastTheMostPagesItIsRefusedUpFront) {
         EXPECT_TRUE(box.prompt.contains(QStringLiteral("no more than %1 pages").arg(kLimit)));
         EXPECT_TRUE(box.prompt.contains(QStringLiteral("Save keeps the whole message")));
         EXPECT_FALSE(QFile::exists(pdf_)) << "no page, blank or not";
-        EXPECT_TRUE(WaitFor(
-            [&form] {
-                return form.tbrButtons(tbrButtons::kMessage).Buttons(QStringLiteral("Print")).Enabled();
-            },
-            10'000));
+        EXPECT_TRUE(WaitFor([&form] { return test_preview::Button(form, "Print").Enabled(); }, 10'000));
     }
 }
 
@@ -236,7 +225,7 @@ TEST_F(PreviewPrint, ALongPrintLeavesTheWindowAnsweringAndCancelLeavesNoFile) {
     QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
     ClickPrint(form);
     ASSERT_TRUE(form.Printing()) << "the click came back while it prints";
-    EXPECT_FALSE(form.tbrButtons(tbrButtons::kMessage).Buttons(QStringLiteral("Print")).Enabled());
+    EXPECT_FALSE(test_preview::Button(form, "Print").Enabled());
     since.start();
     tick.start();
     QProgressDialog* progress = nullptr;
@@ -248,28 +237,29 @@ TEST_F(PreviewPrint, ALongPrintLeavesTheWindowAnsweringAndCancelLeavesNoFile) {
         60'000));
     ASSERT_TRUE(form.Printing() && progress) << "the progress box showed while it printed";
     EXPECT_EQ(progress->windowTitle(), QStringLiteral("Veltrane - Print"));
+    // Let it print a while.
+    QElapsedTimer printing;
+    printing.start();
+    WaitFor([&] { return printing.elapsed() > 300 || !form.Printing(); }, 10'000);
+    tick.stop();
+    EXPECT_LT(longest, 500) << "the window's loop ran all along, at most this many ms apart";
     // Stopped once pages are printed: the job, and its file, are begun.
     ASSERT_TRUE(WaitFor(
         [&] { return !form.Printing() || progress->labelText().startsWith(QStringLiteral("Printing page")); },
         60'000));
     ASSERT_TRUE(form.Printing() && QFile::exists(pdf_));
-    tick.stop();
-    EXPECT_LT(longest, 500) << "the window's loop ran all along, at most this many ms apart";
     progress->findChild<QPushButton*>()->click();
     ASSERT_TRUE(Ended(form));
     EXPECT_FALSE(QFile::exists(pdf_));
     EXPECT_TRUE(LaterBoxes().empty());
-    EXPECT_TRUE(WaitFor(
-        [&form] { return form.tbrButtons(tbrButtons::kMessage).Buttons(QStringLiteral("Print")).Enabled(); },
-        10'000));
+    EXPECT_TRUE(WaitFor([&form] { return test_preview::Button(form, "Print").Enabled(); }, 10'000));
 }
 
-// No printer: the offer of a PDF file; No prints nothing; the file is the
-// user's alone, as a saved message.
+// No printer: a PDF file is offered, No prints nothing; the file is private.
 TEST_F(PreviewPrint, WithoutAPrinterAPdfFileIsOffered) {
     frmPreview& form = Show(QStringLiteral("Hello"), QString(), 1);
     boxes_.Answer(vb::vbNo);
-    form.tbrButtons(tbrButtons::kMessage).Buttons(QStringLiteral("Print")).QtButton().click();
+    test_preview::Click(form, "Print");
     EXPECT_TRUE(dialogs_.Calls().empty()) << "No prints nothing";
     EXPECT_FALSE(form.Printing());
 
