@@ -6,7 +6,7 @@
 #include "app/accounts/account_table.h"
 #include "app/check/check_report.h"
 #include "app/check/check_texts.h"
-#include "app/forms/email/email_status_bar.h"
+#include "app/forms/email_page/email_status_bar.h"
 #include "app/forms/main_window/window_slots.h"
 #include "app/forms/server_session/component_calls.h"
 #include "app/forms/server_session/component_object.h"

@@ -22,6 +22,7 @@
 #include "app/options/option_values.h"
 #include "platform/ui/msg_box.h"
 #include "tests/app/forms/laid_out_main_window.h"
+#include "tests/app/plain_mail.h"
 #include "tests/component/fake_pop3/fake_pop3_server.h"
 #include "tests/support/scripted_resolver.h"
 
@@ -33,10 +34,7 @@ using namespace fakepop3;
 
 namespace {
 
-std::string Mail(int n) {
-    return "From: a@example.org\r\nTo: b@example.org\r\nSubject: m" + std::to_string(n) +
-           "\r\nDate: Tue, 08 Dec 2026 21:05:00 +0000\r\n\r\nHello.\r\n";
-}
+std::string Mail(int n) { return test_mail::Plain("m" + std::to_string(n)); }
 
 // A short text and one base64 attachment, about `bytes` long.
 std::string LargeMail(std::size_t bytes) {

@@ -127,15 +127,13 @@ struct Utf8Login {
     Pop3Authentications auth;
     Pop3SecurityEnum security;
     bool blocking;
-    std::u16string password;
-    std::int32_t code;
 };
 void PrintTo(const Utf8Login& m, std::ostream* os) { *os << m.name; }
 
 class Pop3dUtf8Password : public testing::TestWithParam<Utf8Login> {};
 
 // The Windows-1252 bytes go first and are refused; the UTF-8 ones log in,
-// over TLS too, whatever the method.
+// over TLS too, whatever the method (a wrong password: the scripted tests).
 TEST_P(Pop3dUtf8Password, LogsInWithTheUtf8Bytes) {
     const auto& p = GetParam();
     const Pop3dServer server = Pop3dServer::fromEnvironment();
@@ -143,7 +141,7 @@ TEST_P(Pop3dUtf8Password, LogsInWithTheUtf8Bytes) {
     c.pop3->put_Security(p.security);
     c.Settings(p.security == SecurityImplicit ? server.tlsPort : server.port, p.blocking, kUtf8User, "x",
                server.host);
-    c.pop3->put_Password(com::Bstr(p.password).Get());
+    c.pop3->put_Password(com::Bstr(kUtf8Password).Get());
     c.pop3->put_Authentication(p.auth);
     const std::string trace =
         std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/utf8-login-trace.txt";
@@ -156,28 +154,19 @@ TEST_P(Pop3dUtf8Password, LogsInWithTheUtf8Bytes) {
     for (std::string line; std::getline(in, line);)
         logins += line.starts_with("USER utf8box") || line.starts_with("APOP utf8box") ? 1 : 0;
     EXPECT_GE(logins, 2);
-    if (p.code == 0) {
-        ASSERT_EQ(hr, com::S_OK) << c.LastErrorText();
-        EXPECT_EQ(c.Count(), 0);
-        DisconnectAndWait(c);
-        EXPECT_EQ(c.notify->Count("Disconnected"), 1);
-    } else {
-        EXPECT_EQ(hr, com::CtlError(static_cast<std::uint16_t>(p.code)));
-        EXPECT_EQ(c.LastErrorText().rfind("Login ERROR: ", 0), 0u) << c.LastErrorText();
-        EXPECT_EQ(c.notify->Count("Disconnected"), 1);
-    }
+    ASSERT_EQ(hr, com::S_OK) << c.LastErrorText();
+    EXPECT_EQ(c.Count(), 0);
+    DisconnectAndWait(c);
+    EXPECT_EQ(c.notify->Count("Disconnected"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, Pop3dUtf8Password,
-    testing::Values(Utf8Login{"UserPassBlocking", AuthUserPass, SecurityNone, true, kUtf8Password, 0},
-                    Utf8Login{"ApopNonBlocking", AuthAPOP, SecurityNone, false, kUtf8Password, 0},
-                    Utf8Login{"AnyOverStlsBlocking", AuthAny, SecurityRequired, true, kUtf8Password, 0},
-                    Utf8Login{"UserPassImplicitTlsNonBlocking", AuthUserPass, SecurityImplicit, false,
-                              kUtf8Password, 0},
-                    Utf8Login{"WrongPasswordRefusedInBothEncodings", AuthAny, SecurityNone, true,
-                              u"p\u00E4ssw\u00F6rt", 30005}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Modes, Pop3dUtf8Password,
+                         testing::Values(Utf8Login{"UserPassBlocking", AuthUserPass, SecurityNone, true},
+                                         Utf8Login{"ApopNonBlocking", AuthAPOP, SecurityNone, false},
+                                         Utf8Login{"AnyOverStlsBlocking", AuthAny, SecurityRequired, true},
+                                         Utf8Login{"UserPassImplicitTlsNonBlocking", AuthUserPass,
+                                                   SecurityImplicit, false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Pop3d, DeletionCommitsAtQuitAndTheNextSessionSeesFewerMessages) {
     Box box;
