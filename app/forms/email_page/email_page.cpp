@@ -3,8 +3,8 @@
 // shows, found by its account and UID.
 #include "app/forms/email_page/email_page.h"
 
-#include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
+#include "app/forms/pages_common/command_keys.h"
 #include "app/forms/preview/frm_preview.h"
 #include "app/forms/preview/message_commands.h"
 #include "app/general/check_status.h"
