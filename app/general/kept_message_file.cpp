@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <string_view>
 
 #include "platform/text/header_block.h"
@@ -21,6 +22,39 @@ namespace {
 std::atomic<int> gKept{0};
 
 }  // namespace
+
+// One open file, closed with the last message that reads it.
+struct KeptMessageFile::Descriptor {
+    Descriptor(int fd, qint64 size, timespec modified) : fd(fd), size(size), modified(modified) { ++gKept; }
+    ~Descriptor() {
+        close(fd);
+        --gKept;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    // Whether the file still has the length and time of change it had when kept.
+    bool Unchanged() const {
+        struct stat info {};
+        return fstat(fd, &info) == 0 && info.st_size == size && info.st_mtim.tv_sec == modified.tv_sec &&
+               info.st_mtim.tv_nsec == modified.tv_nsec;
+    }
+    bool ReadAt(qint64 offset, char* into, qint64 length) const {
+        while (length > 0) {
+            const ssize_t got = pread(fd, into, static_cast<size_t>(length), offset);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return false;
+            into += got;
+            offset += got;
+            length -= got;
+        }
+        return true;
+    }
+
+    const int fd;
+    const qint64 size;
+    const timespec modified;
+};
 
 int KeptMessageFile::KeptCount() { return gKept.load(); }
 
@@ -43,57 +77,57 @@ std::shared_ptr<const KeptMessageFile> KeptMessageFile::Keep(const QString& path
         close(fd);
         return nullptr;
     }
-    return std::make_shared<const KeptMessageFile>(Token{}, fd, static_cast<qint64>(info.st_size),
-                                                   info.st_mtim);
+    const auto size = static_cast<qint64>(info.st_size);
+    return std::make_shared<const KeptMessageFile>(
+        Token{}, std::make_shared<const Descriptor>(fd, size, info.st_mtim), 0, size);
 }
 
-KeptMessageFile::KeptMessageFile(Token, int fd, qint64 size, timespec modified)
-    : fd_(fd), size_(size), modified_(modified) {
-    ++gKept;
-}
-
-KeptMessageFile::~KeptMessageFile() {
-    close(fd_);
-    --gKept;
-}
-
-bool KeptMessageFile::Unchanged() const {
+std::shared_ptr<const KeptMessageFile> KeptMessageFile::Adopt(int fd) {
     struct stat info {};
-    return fstat(fd_, &info) == 0 && info.st_size == size_ && info.st_mtim.tv_sec == modified_.tv_sec &&
-           info.st_mtim.tv_nsec == modified_.tv_nsec;
+    if (fd < 0 || fstat(fd, &info) != 0) {
+        if (fd >= 0) close(fd);
+        return nullptr;
+    }
+    const auto size = static_cast<qint64>(info.st_size);
+    return std::make_shared<const KeptMessageFile>(
+        Token{}, std::make_shared<const Descriptor>(fd, size, info.st_mtim), 0, size);
 }
 
-bool KeptMessageFile::ReadAt(qint64 offset, char* into, qint64 length) const {
-    while (length > 0) {
-        const ssize_t got = pread(fd_, into, static_cast<size_t>(length), offset);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        into += got;
-        offset += got;
-        length -= got;
-    }
-    return true;
+KeptMessageFile::KeptMessageFile(Token, std::shared_ptr<const Descriptor> file, qint64 offset, qint64 size)
+    : file_(std::move(file)), offset_(offset), size_(size) {}
+
+std::shared_ptr<const KeptMessageFile> KeptMessageFile::Slice(qint64 offset, qint64 length) const {
+    if (offset < 0 || length < 0 || offset > size_ || length > size_ - offset) return nullptr;
+    return std::make_shared<const KeptMessageFile>(Token{}, file_, offset_ + offset, length);
+}
+
+std::optional<QByteArray> KeptMessageFile::ReadRange(qint64 from, qint64 length) const {
+    if (!file_->Unchanged()) return std::nullopt;
+    // Exactly the bytes asked for: a large message is held once, with no room to spare.
+    QByteArray bytes(static_cast<qsizetype>(length), Qt::Uninitialized);
+    // A file changed while it was read gives no mixture of old and new bytes.
+    if (!file_->ReadAt(offset_ + from, bytes.data(), length) || !file_->Unchanged()) return std::nullopt;
+    return bytes;
 }
 
 std::optional<QByteArray> KeptMessageFile::Read(qint64 length) const {
-    const qint64 wanted = length < 0 ? size_ : std::min(length, size_);
-    if (!Unchanged()) return std::nullopt;
-    // Exactly the bytes asked for: a large message is held once, with no room to spare.
-    QByteArray bytes(static_cast<qsizetype>(wanted), Qt::Uninitialized);
-    // A file changed while it was read gives no mixture of old and new bytes.
-    if (!ReadAt(0, bytes.data(), wanted) || !Unchanged()) return std::nullopt;
-    return bytes;
+    return ReadRange(0, length < 0 ? size_ : std::min(length, size_));
+}
+
+std::optional<QByteArray> KeptMessageFile::ReadFrom(qint64 offset) const {
+    const qint64 from = std::clamp<qint64>(offset, 0, size_);
+    return ReadRange(from, size_ - from);
 }
 
 std::optional<QByteArray> KeptMessageFile::HeaderBlock() const {
     constexpr qint64 kPiece = 64 << 10;
-    if (!Unchanged()) return std::nullopt;
+    if (!file_->Unchanged()) return std::nullopt;
     QByteArray block;
     while (block.size() < size_) {
         const qsizetype scanned = block.size();
         const qint64 piece = std::min(kPiece, size_ - scanned);
         block.resize(scanned + piece);
-        if (!ReadAt(scanned, block.data() + scanned, piece)) return std::nullopt;
+        if (!file_->ReadAt(offset_ + scanned, block.data() + scanned, piece)) return std::nullopt;
         // Only the new piece's line ends are looked at; an empty line that
         // straddles two pieces ends in this one.
         const std::size_t end =

@@ -1,14 +1,14 @@
 #pragma once
-// A large message's own file, kept open after the mail component lets it go:
-// the record holds only the message's header block, and its bytes are read
-// from here where they are shown or written. The descriptor keeps the file's
-// content whatever happens to its name, and closes with the last record that
-// shares it.
+// A message's bytes in a file kept open after its name may be gone: a large
+// message's own file, which the mail component lets go, or its stretch of
+// the file a check wrote the account's messages into. The record holds only
+// the message's header block, and its bytes are read from here where they
+// are shown or written. The descriptor keeps the file's content whatever
+// happens to its name, and closes with the last record that shares it.
 #include <sys/types.h>
 
 #include <QByteArray>
 #include <QString>
-#include <ctime>
 #include <memory>
 #include <optional>
 
@@ -21,37 +21,43 @@ public:
     // the process's descriptors already (the caller then reads the bytes into
     // memory).
     static std::shared_ptr<const KeptMessageFile> Keep(const QString& path);
+    // The file this process made and wrote itself, open at fd, as it is
+    // now; it takes the descriptor over, which is open already whatever the
+    // kept files' share (and closes it when its state cannot be read).
+    static std::shared_ptr<const KeptMessageFile> Adopt(int fd);
     // How many files are kept now, and how many may be at once.
     static int KeptCount();
     static int KeptLimit();
 
-    ~KeptMessageFile();
-    KeptMessageFile(const KeptMessageFile&) = delete;
-    KeptMessageFile& operator=(const KeptMessageFile&) = delete;
+    // The message of length bytes from offset on in this one's bytes,
+    // sharing its descriptor; none when it does not lie within them.
+    std::shared_ptr<const KeptMessageFile> Slice(qint64 offset, qint64 length) const;
 
     // The message's length in bytes, as kept.
     qint64 Size() const { return size_; }
     // The first length bytes (all for a negative length); none when the file
     // no longer holds what it held when it was kept.
     std::optional<QByteArray> Read(qint64 length = -1) const;
+    // The bytes from offset to the end; none as for Read.
+    std::optional<QByteArray> ReadFrom(qint64 offset) const;
     // The bytes up to and including the first empty line (all of them when
     // there is none); none as for Read.
     std::optional<QByteArray> HeaderBlock() const;
+
+    struct Descriptor;
 
 private:
     struct Token {};
 
 public:
-    KeptMessageFile(Token, int fd, qint64 size, timespec modified);
+    KeptMessageFile(Token, std::shared_ptr<const Descriptor> file, qint64 offset, qint64 size);
 
 private:
-    // Whether the file still has the length and time of change it had when kept.
-    bool Unchanged() const;
-    bool ReadAt(qint64 offset, char* into, qint64 length) const;
+    std::optional<QByteArray> ReadRange(qint64 from, qint64 length) const;
 
-    int fd_;
+    std::shared_ptr<const Descriptor> file_;
+    qint64 offset_;
     qint64 size_;
-    timespec modified_;
 };
 
 }  // namespace modGeneral

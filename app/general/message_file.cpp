@@ -10,7 +10,8 @@ namespace modGeneral {
 std::optional<QByteArray> MessageFileBytes(const StoredMessage& m) {
     std::optional<QByteArray> bytes = MessageBytes(m);
     if (!bytes) return std::nullopt;
-    const QByteArrayView plain = PlainTextBytes(m);
+    const TextBytes text = PlainTextStretch(m);
+    const QByteArrayView plain = QByteArrayView(text.bytes).sliced(text.from);
     bytes->reserve(bytes->size() + plain.size() + 6);
     *bytes += "\r\n\r\n";
     *bytes += plain;

@@ -93,26 +93,33 @@ std::optional<QByteArray> MessageBytes(const StoredMessage& message, qint64 limi
     return limit < 0 ? message.Body : message.Body.left(static_cast<qsizetype>(limit));
 }
 
-QByteArrayView PlainTextBytes(const StoredMessage& message) {
-    if (message.PlainTextFrom >= 0 && message.PlainTextFrom <= message.Body.size())
-        return QByteArrayView(message.Body).sliced(message.PlainTextFrom);
-    return message.PlainText;
+QByteArray PlainTextBytes(const StoredMessage& message) {
+    const TextBytes text = PlainTextStretch(message);
+    return text.from == 0 ? text.bytes : text.bytes.sliced(text.from);
 }
 
-QString PlainTextOf(const StoredMessage& message) { return QString::fromUtf8(PlainTextBytes(message)); }
+QString PlainTextOf(const StoredMessage& message) {
+    const TextBytes text = PlainTextStretch(message);
+    return QString::fromUtf8(QByteArrayView(text.bytes).sliced(text.from));
+}
 
 void SetPlainText(StoredMessage& message, QByteArray bytes) {
-    // A simple message's plain text is the end of its own bytes, when they
-    // are held whole.
-    if (!message.File && !bytes.isEmpty() && message.Body.endsWith(bytes)) {
-        message.PlainText.clear();
-        message.PlainTextFrom = message.Body.size() - bytes.size();
-        return;
+    message.PlainText.clear();
+    message.PlainTextFrom = -1;
+    if (bytes.isEmpty()) return;
+    // A simple message's plain text is the end of its own bytes.
+    const qint64 size = MessageByteCount(message);
+    const qint64 from = size - bytes.size();
+    if (from >= 0) {
+        const bool end = message.File ? message.File->ReadFrom(from) == bytes : message.Body.endsWith(bytes);
+        if (end) {
+            message.PlainTextFrom = from;
+            return;
+        }
     }
     // Made for the worst case: the record keeps only what the text needs.
     bytes.squeeze();
     message.PlainText = std::move(bytes);
-    message.PlainTextFrom = -1;
 }
 
 QString ListDateText(const std::optional<QDateTime>& date) {
@@ -122,9 +129,10 @@ QString ListDateText(const std::optional<QDateTime>& date) {
 QString DateText(const StoredMessage& message) { return ListDateText(message.Date); }
 
 TextBytes PlainTextStretch(const StoredMessage& message) {
-    if (message.PlainTextFrom >= 0 && message.PlainTextFrom <= message.Body.size())
-        return {message.Body, message.PlainTextFrom, true};
-    return {message.PlainText, 0, true};
+    if (message.PlainTextFrom < 0) return {message.PlainText, 0, true};
+    if (message.File) return {message.File->ReadFrom(message.PlainTextFrom).value_or(QByteArray()), 0, true};
+    if (message.PlainTextFrom <= message.Body.size()) return {message.Body, message.PlainTextFrom, true};
+    return {};
 }
 
 std::vector<TextBytes> RawMessageStretches(const StoredMessage& message) {

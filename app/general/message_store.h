@@ -7,7 +7,6 @@
 // display texts are made where they are shown.
 
 #include <QByteArray>
-#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -32,16 +31,16 @@ struct StoredMessage {
     std::optional<QDateTime> Date;  // local wall-clock time; none when unreadable
     int64_t Size = 0;               // KB
     // The decoded text/plain part in UTF-8 (read it with PlainTextOf); kept
-    // once: when it is the end of a whole Body, PlainText is empty and
-    // PlainTextFrom says where in Body it starts.
+    // once: when it is the end of the message's bytes, PlainText is empty and
+    // PlainTextFrom says where in them it starts.
     QByteArray PlainText;
-    qsizetype PlainTextFrom = -1;
+    qint64 PlainTextFrom = -1;
     QString Uid;  // the server's unique identifier
     // The whole message as received, headers included (read it with
     // MessageBytes); with File its header block alone.
     QByteArray Body;
-    // The file that holds a large message's bytes, shared by the copies of
-    // the record; none for a message held whole in Body.
+    // The file that holds the message's bytes, shared by the copies of the
+    // record; none for a message held whole in Body.
     std::shared_ptr<const KeptMessageFile> File;
     // The attachments' names as the check read them (the preview lists
     // them); none when they were not read.
@@ -87,10 +86,12 @@ QString SeenKey(const StoredMessage& message);
 qint64 MessageByteCount(const StoredMessage& message);
 std::optional<QByteArray> MessageBytes(const StoredMessage& message, qint64 limit = -1);
 
-// The plain text, as its UTF-8 bytes and as text.
-QByteArrayView PlainTextBytes(const StoredMessage& message);
+// The plain text, as its UTF-8 bytes and as text; read from the message's
+// file when it lies there (empty when the file can no longer be read).
+QByteArray PlainTextBytes(const StoredMessage& message);
 QString PlainTextOf(const StoredMessage& message);
-// Gives message its plain text, kept once.
+// Gives message its plain text, kept once: not held again when it is the
+// end of the message's bytes, in Body or in its file.
 void SetPlainText(StoredMessage& message, QByteArray utf8);
 
 // The date as the list, the preview and a reply show it:

@@ -2,8 +2,9 @@
 // beside the component alone downloading the same mailbox, interleaved in
 // every round in one process: the program's own work is the check's less the
 // component's in the same round. Mailboxes of 100, 1 000 and 10 000 messages
-// of 10 KB and one message of 20 MB, over plain POP3 and implicit TLS, with
-// the window shown and minimised; and 300 messages of 10 KB through a proxy
+// of 10 KB, one message of 20 MB, and 50 plain-text messages of 2 KB and of
+// 2 MB (what holding a message's text costs), over plain POP3 and implicit
+// TLS, with the window shown and minimised; and 300 messages of 10 KB through a proxy
 // that holds every byte half a round trip of 20 or 50 ms each way, as a
 // server across the internet, where the check mostly waits. After each round
 // it prints the times (the window thread's processor and wall-clock time),
@@ -67,9 +68,14 @@ struct Shape {
 };
 
 constexpr int kRounds = 10;
-constexpr Shape kShapes[] = {{"100x10KB", 100, 10 * 1024},           {"1000x10KB", 1000, 10 * 1024},
-                             {"10000x10KB", 10000, 10 * 1024},       {"1x20MB", 1, std::size_t{20} << 20},
-                             {"300x10KB-rtt20", 300, 10 * 1024, 20}, {"300x10KB-rtt50", 300, 10 * 1024, 50}};
+constexpr Shape kShapes[] = {{"100x10KB", 100, 10 * 1024},
+                             {"1000x10KB", 1000, 10 * 1024},
+                             {"10000x10KB", 10000, 10 * 1024},
+                             {"1x20MB", 1, std::size_t{20} << 20},
+                             {"300x10KB-rtt20", 300, 10 * 1024, 20},
+                             {"300x10KB-rtt50", 300, 10 * 1024, 50},
+                             {"50x2KB", 50, 2 * 1024},
+                             {"50x2MB", 50, std::size_t{2} << 20}};
 
 // Resident memory in MB: now, and the peak since the last ResetPeak.
 double StatusMb(const char* field) {

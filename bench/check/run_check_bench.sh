@@ -34,7 +34,7 @@ on_bench_cpus() { if $pinned; then taskset -c "$bench_cpus" "$@"; else "$@"; fi;
 "$launcher" bash -c '"$VELTRANE_SOURCE_DIR/tests/fixtures/pop3d/pop3d.sh" start "$POP3D_BASE"' \
   >/dev/null 2>&1 </dev/null
 shapes=("$@")
-[ ${#shapes[@]} -gt 0 ] || shapes=(100x10KB 1000x10KB 10000x10KB 1x20MB 300x10KB-rtt20 300x10KB-rtt50)
+[ ${#shapes[@]} -gt 0 ] || shapes=(100x10KB 1000x10KB 10000x10KB 1x20MB 300x10KB-rtt20 300x10KB-rtt50 50x2KB 50x2MB)
 
 dir=$(mktemp -d)
 pids=()

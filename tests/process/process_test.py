@@ -267,33 +267,29 @@ def case_minimised_at_start(profile):
         ends_cleanly(program, profile)
 
 
-def first_start_minimised_back_by(restore, profile):
+def case_first_start_minimised(profile):
     """a first start with Minimize Veltrane at StartUp: only the greeting and
     the tray icon; the tray gives the window back behind the greeting."""
-    profile.write_settings({OPTIONS: {"MinimizeStartUp": "1"}})
-    with Program(profile) as program:
-        icon = wait_for(tray_icon, DEADLINE, "the tray holds the program's icon")
-        greeting = wait_window("First Time Use")
-        window_manager_caught_up()
-        check(not [w for w in windows_named("^Veltrane$") if w.listed()], "the window is in the tray")
-        restore(icon)
-        window = main_window()
-        wait_for(lambda: window.wm_state() == "Normal" and greeting.in_front() and greeting.above(window),
-                 DEADLINE, "the window is back behind the greeting, which is active",
-                 lambda: f"WM_STATE {window.wm_state()}, greeting active {greeting.in_front()}, "
-                         f"above {greeting.above(window)}")
-        greeting.click(*first_use_ok())
-        wait_no_window("First Time Use")
-        window.click_at(window.page_button("Quit"))
-        ends_cleanly(program, profile)
-    check(profile.setting("Settings", "FirstUse") == "1", "the first start is recorded")
-
-
-def case_first_start_minimised(profile):
     for restore in (by_click, by_show):
         print(f"-- back by {restore.__doc__}")
         shutil.rmtree(profile.config / "ZKT", ignore_errors=True)
-        first_start_minimised_back_by(restore, profile)
+        profile.write_settings({OPTIONS: {"MinimizeStartUp": "1"}})
+        with Program(profile) as program:
+            icon = wait_for(tray_icon, DEADLINE, "the tray holds the program's icon")
+            greeting = wait_window("First Time Use")
+            window_manager_caught_up()
+            check(not [w for w in windows_named("^Veltrane$") if w.listed()], "the window is in the tray")
+            restore(icon)
+            window = main_window()
+            wait_for(lambda: window.wm_state() == "Normal" and greeting.in_front() and greeting.above(window),
+                     DEADLINE, "the window is back behind the greeting, which is active",
+                     lambda: f"WM_STATE {window.wm_state()}, greeting active {greeting.in_front()}, "
+                             f"above {greeting.above(window)}")
+            greeting.click(*first_use_ok())
+            wait_no_window("First Time Use")
+            window.click_at(window.page_button("Quit"))
+            ends_cleanly(program, profile)
+        check(profile.setting("Settings", "FirstUse") == "1", "the first start is recorded")
 
 
 def case_session_end_with_the_tray_menu_open(profile):

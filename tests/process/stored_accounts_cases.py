@@ -14,11 +14,9 @@ BOX = "^Veltrane - Accounts$"
 COUNTS = [
     # name, "AcntNum" as stored (None: none), the stored accounts it is tried with,
     # how the first start's box is answered
-    # One unreadable count stands for all: how each is read is the start's own test.
+    # How each count is read and told is the start's own test: these stand for them.
     ("no count", None, (1, 2), "Return"),
-    ("not a number", "abc", (1, 2), "Return"),
     ("too small", "1", (2,), "Return"),
-    ("too large", "3", (1, 2), "Return"),
     ("the most accounts, the session ending while the box shows", "32767", (1,), "SIGTERM"),
 ]
 

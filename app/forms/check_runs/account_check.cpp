@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,10 +25,12 @@
 #include "app/forms/server_session/component_calls.h"
 #include "app/general/check_status.h"
 #include "app/general/message_ref.h"
+#include "app/general/message_spool_file.h"
 #include "app/general/message_store.h"
 #include "app/options/option_values.h"
 #include "app/rules/rule_engine.h"
 #include "platform/loop/message_loop.h"
+#include "platform/text/header_block.h"
 #include "platform/ui/msg_box.h"
 
 namespace {
@@ -95,6 +98,14 @@ std::optional<modCheck::DownloadedMessage> ReadMessage(IPop3Msg& msg, int64_t do
     return m;
 }
 
+// The bytes up to and including the first empty line; all of them when
+// there is none.
+QByteArray HeaderBlockOf(const QByteArray& bytes) {
+    const std::size_t end =
+        text::HeaderBlockEnd(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return end == std::string_view::npos ? bytes : bytes.left(static_cast<qsizetype>(end));
+}
+
 // The window's loop handles what waits for it: a pass over many messages
 // gives way in slices this long, so the window never waits long for it.
 constexpr qint64 kSliceMs = 4;
@@ -114,6 +125,15 @@ std::optional<std::vector<modGeneral::StoredMessage>> ReadDownloaded(forms::Serv
                                                                      const bool& stop) {
     std::vector<modGeneral::StoredMessage> messages;
     messages.reserve(static_cast<size_t>(count));
+    // The messages held in memory go to one file, each record keeping its
+    // header block: nothing shows the rest until a message is opened.
+    modGeneral::MessageSpoolFile spool;
+    struct Spooled {
+        size_t record;
+        qint64 at;
+        qint64 size;
+    };
+    std::vector<Spooled> spooled;
     QElapsedTimer slice;
     slice.start();
     for (int m = 1; m <= count; ++m) {
@@ -122,7 +142,14 @@ std::optional<std::vector<modGeneral::StoredMessage>> ReadDownloaded(forms::Serv
             *session.Message(static_cast<int16_t>(m)), index < downloaded.size() ? downloaded[index] : 0);
         if (message) {
             incomplete = incomplete || modCheck::LooksCutShort(*message);
-            messages.push_back(modCheck::ToStoredMessage(std::move(*message)));
+            modGeneral::StoredMessage stored = modCheck::ToStoredMessage(std::move(*message));
+            if (!stored.File && !stored.Body.isEmpty()) {
+                if (const std::optional<qint64> at = spool.Append(stored.Body)) {
+                    spooled.push_back({messages.size(), *at, stored.Body.size()});
+                    stored.Body = HeaderBlockOf(stored.Body);
+                }
+            }
+            messages.push_back(std::move(stored));
         } else {
             ++unread;
         }
@@ -131,6 +158,8 @@ std::optional<std::vector<modGeneral::StoredMessage>> ReadDownloaded(forms::Serv
         if (stop) return std::nullopt;
         slice.restart();
     }
+    if (const std::shared_ptr<const modGeneral::KeptMessageFile> file = spool.Keep())
+        for (const Spooled& s : spooled) messages[s.record].File = file->Slice(s.at, s.size);
     return messages;
 }
 

@@ -49,8 +49,9 @@ void ReturnFreedMemory() {
 #ifdef __GLIBC__
     RunWhereFreed([] {
         // Below this, trimming costs more than it gives: the next check
-        // takes the memory again.
-        constexpr std::size_t kReturnFreeAbove = std::size_t{64} << 20;
+        // takes the memory again. A check of large messages leaves their
+        // passing copies' memory behind, several times a message's size.
+        constexpr std::size_t kReturnFreeAbove = std::size_t{16} << 20;
         if (mallinfo2().fordblks >= kReturnFreeAbove) malloc_trim(0);
     });
 #endif

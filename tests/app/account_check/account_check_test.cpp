@@ -38,6 +38,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/msg_box.h"
 #include "tests/app/forms/preview/preview_button.h"
+#include "tests/app/rules/rules_fixture.h"
 #include "tests/support/line_client.h"
 #include "tests/support/pop3d_mailbox.h"
 
@@ -373,11 +374,11 @@ private:
     std::vector<std::shared_ptr<const KeptMessageFile>> held_;
 };
 
-// A message is stored as the bytes the server sent, whatever its size: a
-// small one in memory; a large one in the component's file, kept open after
-// the component removed it, with only its header block in memory; a large
-// one when no descriptor is to spare read whole into memory. The preview's
-// raw view shows them and Save writes them.
+// A message is stored as the bytes the server sent, whatever its size, with
+// only its header block in memory: a small one in the file the check writes
+// its messages into; a large one in the component's file, kept open after
+// the component removed it; either when no descriptor is to spare held whole
+// in memory. The preview's raw view shows them and Save writes them.
 TEST_F(AccountCheck, AMessageIsStoredAsTheBytesSent) {
     struct Row {
         const char* name;
@@ -385,7 +386,8 @@ TEST_F(AccountCheck, AMessageIsStoredAsTheBytesSent) {
         bool filesFull;
         bool kept;
     };
-    for (const Row& r : {Row{"small", 20, false, false}, Row{"large", kLargeLines, false, true},
+    for (const Row& r : {Row{"small", 20, false, true}, Row{"small, no descriptor to spare", 20, true, false},
+                         Row{"large", kLargeLines, false, true},
                          Row{"large, no descriptor to spare", kLargeLines, true, false}}) {
         SCOPED_TRACE(r.name);
         mailbox_.clear();
@@ -415,10 +417,58 @@ TEST_F(AccountCheck, AMessageIsStoredAsTheBytesSent) {
         EXPECT_TRUE(raw.startsWith(QString::fromLatin1(bytes.left(start)))) << "the raw view shows its start";
         QFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("saved.eml")));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll() == bytes + "\r\n\r\n" + PlainTextBytes(Msg(1, 1)).toByteArray() + "\r\n")
+        EXPECT_TRUE(file.readAll() == bytes + "\r\n\r\n" + PlainTextBytes(Msg(1, 1)) + "\r\n")
             << "Save wrote other bytes";
         file.remove();
     }
+}
+
+// A Body rule searches the plain text of every message the check stored,
+// wherever its bytes lie: held in memory, in the file the check wrote, or in
+// a large message's own file; the word in the middle or only at the end, and
+// one the text has only once decoded. The rule marks that message alone.
+TEST_F(AccountCheck, ABodyRuleFindsItsWordWhereverTheMessageIsKept) {
+    struct Row {
+        const char* name;
+        std::size_t lines;
+        bool atEnd;
+        const char* encoding;  // the body's Content-Transfer-Encoding, none when empty
+        bool filesFull;
+    };
+    const std::string plain = "line ";
+    for (const Row& r :
+         {Row{"small", 20, false, "", false}, Row{"small, at the end", 20, true, "", false},
+          Row{"large", kLargeLines, false, "", false}, Row{"large, at the end", kLargeLines, true, "", false},
+          Row{"small, decoded", 20, true, "quoted-printable", false},
+          Row{"large, decoded", kLargeLines, false, "quoted-printable", false},
+          Row{"small, no descriptor to spare", 20, true, "", true}}) {
+        SCOPED_TRACE(r.name);
+        mailbox_.clear();
+        uids_.clear();
+        AccountRow(1).Messages.clear();
+        const bool encoded = *r.encoding != '\0';
+        const std::string word = encoded ? "marma=\r\nlade" : "marmalade";
+        std::string message = Lines(r.name, r.lines, plain);
+        if (encoded)
+            message.insert(message.find("\r\n\r\n") + 2,
+                           std::string("Content-Transfer-Encoding: ") + r.encoding + "\r\n");
+        const std::string jar = "a jar of " + word + "\r\n";
+        message.insert(r.atEnd ? message.size() : message.size() / 2, jar);
+        Seed("word", message);
+        Seed("other", Lines("other", r.lines, plain));
+        SetLiveRules({{"All Accounts", 1, 2, {QStringLiteral("Body Contains MARMALADE ")}}});
+        {
+            std::optional<KeptFilesFull> full;
+            if (r.filesFull) full.emplace();
+            Check();
+        }
+        ASSERT_EQ(gAccounts[1].MsgCount, 2);
+        for (int16_t m = 1; m <= 2; ++m)
+            EXPECT_EQ(Msg(1, m).Spam, Msg(1, m).Subject == QLatin1String(r.name))
+                << Msg(1, m).Subject.toStdString();
+        EXPECT_EQ(gAccounts[1].SpamCount, 1);
+    }
+    SetLiveRules({});
 }
 
 // A large message's record keeps the bytes it was listed with, whatever the

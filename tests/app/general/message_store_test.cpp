@@ -108,7 +108,7 @@ TEST(MessageStore, TextsAreMadeFromTheTypedValues) {
         SetPlainText(p, r.text.toUtf8());
         EXPECT_EQ(PlainTextOf(p), r.text) << r.name;
         EXPECT_EQ(p.PlainText.isEmpty(), r.once || r.text.isEmpty()) << r.name;
-        EXPECT_EQ(PlainTextBytes(p).toByteArray(), r.text.toUtf8()) << r.name;
+        EXPECT_EQ(PlainTextBytes(p), r.text.toUtf8()) << r.name;
     }
 
     EXPECT_EQ(DateText(m), QString()) << "no date, no text";
