@@ -68,10 +68,14 @@ struct Shape {
 };
 
 constexpr int kRounds = 10;
-constexpr Shape kShapes[] = {{"100x10KB", 100, 10 * 1024},           {"1000x10KB", 1000, 10 * 1024},
-                             {"10000x10KB", 10000, 10 * 1024},       {"1x20MB", 1, std::size_t{20} << 20},
-                             {"300x10KB-rtt20", 300, 10 * 1024, 20}, {"300x10KB-rtt50", 300, 10 * 1024, 50},
-                             {"50x2KB", 50, 2 * 1024},               {"50x2MB", 50, std::size_t{2} << 20}};
+constexpr Shape kShapes[] = {{"100x10KB", 100, 10 * 1024},
+                             {"1000x10KB", 1000, 10 * 1024},
+                             {"10000x10KB", 10000, 10 * 1024},
+                             {"1x20MB", 1, std::size_t{20} << 20},
+                             {"300x10KB-rtt20", 300, 10 * 1024, 20},
+                             {"300x10KB-rtt50", 300, 10 * 1024, 50},
+                             {"50x2KB", 50, 2 * 1024},
+                             {"50x2MB", 50, std::size_t{2} << 20}};
 
 // Resident memory in MB: now, and the peak since the last ResetPeak.
 double StatusMb(const char* field) {

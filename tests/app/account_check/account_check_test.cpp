@@ -38,6 +38,7 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/msg_box.h"
 #include "tests/app/forms/preview/preview_button.h"
+#include "tests/app/rules/rules_fixture.h"
 #include "tests/support/line_client.h"
 #include "tests/support/pop3d_mailbox.h"
 
@@ -420,6 +421,54 @@ TEST_F(AccountCheck, AMessageIsStoredAsTheBytesSent) {
             << "Save wrote other bytes";
         file.remove();
     }
+}
+
+// A Body rule searches the plain text of every message the check stored,
+// wherever its bytes lie: held in memory, in the file the check wrote, or in
+// a large message's own file; the word in the middle or only at the end, and
+// one the text has only once decoded. The rule marks that message alone.
+TEST_F(AccountCheck, ABodyRuleFindsItsWordWhereverTheMessageIsKept) {
+    struct Row {
+        const char* name;
+        std::size_t lines;
+        bool atEnd;
+        const char* encoding;  // the body's Content-Transfer-Encoding, none when empty
+        bool filesFull;
+    };
+    const std::string plain = "line ";
+    for (const Row& r :
+         {Row{"small", 20, false, "", false}, Row{"small, at the end", 20, true, "", false},
+          Row{"large", kLargeLines, false, "", false}, Row{"large, at the end", kLargeLines, true, "", false},
+          Row{"small, decoded", 20, true, "quoted-printable", false},
+          Row{"large, decoded", kLargeLines, false, "quoted-printable", false},
+          Row{"small, no descriptor to spare", 20, true, "", true}}) {
+        SCOPED_TRACE(r.name);
+        mailbox_.clear();
+        uids_.clear();
+        AccountRow(1).Messages.clear();
+        const bool encoded = *r.encoding != '\0';
+        const std::string word = encoded ? "marma=\r\nlade" : "marmalade";
+        std::string message = Lines(r.name, r.lines, plain);
+        if (encoded)
+            message.insert(message.find("\r\n\r\n") + 2,
+                           std::string("Content-Transfer-Encoding: ") + r.encoding + "\r\n");
+        const std::string jar = "a jar of " + word + "\r\n";
+        message.insert(r.atEnd ? message.size() : message.size() / 2, jar);
+        Seed("word", message);
+        Seed("other", Lines("other", r.lines, plain));
+        SetLiveRules({{"All Accounts", 1, 2, {QStringLiteral("Body Contains MARMALADE ")}}});
+        {
+            std::optional<KeptFilesFull> full;
+            if (r.filesFull) full.emplace();
+            Check();
+        }
+        ASSERT_EQ(gAccounts[1].MsgCount, 2);
+        for (int16_t m = 1; m <= 2; ++m)
+            EXPECT_EQ(Msg(1, m).Spam, Msg(1, m).Subject == QLatin1String(r.name))
+                << Msg(1, m).Subject.toStdString();
+        EXPECT_EQ(gAccounts[1].SpamCount, 1);
+    }
+    SetLiveRules({});
 }
 
 // A large message's record keeps the bytes it was listed with, whatever the
