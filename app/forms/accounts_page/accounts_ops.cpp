@@ -51,9 +51,8 @@ void AccountsPage::AddAccount() {
         forms::MakeAccountCurrent(n);
         window_.SetCaption(modGeneral::gAppName);
         host_.EnableMainControls();
-        c_.TabStripEmail.AddTab(name, QStringLiteral("MailNo"), n);
-        c_.TabStripAcnts.AddTab(name, QStringLiteral("MailNo"), n);
-        c_.TabStripAcnts.Select(n);
+        tabs_.Add(name, QStringLiteral("MailNo"));
+        tabs_.SelectAccountsTab(n);
         DisplayAccount(n);
         gAccounts[n].Result = name;
         gAccounts[n].Status = QStringLiteral("Not Checked");
@@ -107,14 +106,13 @@ bool AccountsPage::SaveAccount() {
         host_.SetMailClientButton(gAccounts[c].ClientValid ? c : -1);
     }
     gAccounts[c].SoundValid = modOptions::IsUsableSound(gAccounts[c].Sound);
-    for (vb::TabStrip* strip : {&c_.TabStripEmail, &c_.TabStripAcnts})
-        strip->SetTabCaption(c, RenamedAccountText(strip->TabCaption(c), before.Name, name));
+    tabs_.Rename(c, before.Name, name);
     gAccounts[c].Result = RenamedAccountText(gAccounts[c].Result, before.Name, name);
     status_.ShowAccountResult(c);
     list_.SetAccountTabIcon(c);
     rules_.FillRuleAccountList(gAccountCount);
     CheckAccountChanged();
-    c_.TabStripAcnts.Select(c);
+    tabs_.SelectAccountsTab(c);
     return true;
 }
 
@@ -134,13 +132,12 @@ void AccountsPage::DeleteAccount() {
         }
         modGeneral::RemoveAccountRows(d);
         RemoveAccountSlot(d);
-        c_.TabStripEmail.RemoveTab(d);
-        c_.TabStripAcnts.RemoveTab(d);
+        tabs_.Remove(d);
         for (vb::ImageList* pictures : {&c_.imlPopMenu, &c_.imlClientButtons})
             if (pictures->Exists(ClientKey(last))) pictures->Remove(ClientKey(last));
         ReloadClientPictures(d, gAccountCount);
 
-        forms::ChooseAccountTab(c_.TabStripAcnts, std::min(d, gAccountCount));
+        tabs_.ChooseAccountsTab(std::min(d, gAccountCount));
         if (gAccountCount >= 1) {
             DisplayAccount(gCurrentAccount);
             RefillCurrentList();
@@ -181,27 +178,21 @@ void AccountsPage::MoveAccount(int16_t account, int16_t offset) {
     }
     modGeneral::ExchangeAccountRows(a, b);
     ExchangeAccountSlots(a, b);
-    for (vb::TabStrip* strip : {&c_.TabStripAcnts, &c_.TabStripEmail}) {
-        const QString caption = strip->TabCaption(a), image = strip->TabImage(a);
-        strip->SetTabCaption(a, strip->TabCaption(b));
-        strip->SetTabImage(a, strip->TabImage(b));
-        strip->SetTabCaption(b, caption);
-        strip->SetTabImage(b, image);
-    }
+    tabs_.Exchange(a, b);
     ReloadClientPictures(std::min(a, b), std::max(a, b));
     // The Rules page lists the accounts in tab order.
     rules_.FillRuleAccountList(gAccountCount);
     forms::MakeAccountCurrent(b);
     DisplayAccount(b);
     RefillCurrentList();
-    c_.TabStripAcnts.Select(b);
+    tabs_.SelectAccountsTab(b);
     modGeneral::TellStoreChanged();
 }
 
 void AccountsPage::RefillCurrentList() {
     modGeneral::gPrevAccount = 0;
-    if (c_.TabStripEmail.SelectedItem() != gCurrentAccount)
-        c_.TabStripEmail.Select(gCurrentAccount);
+    if (tabs_.EmailTabChosen() != gCurrentAccount)
+        tabs_.SelectEmailTab(gCurrentAccount);
     else
         host_.TabStripEmail_Click();
 }

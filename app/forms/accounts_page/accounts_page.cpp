@@ -78,8 +78,9 @@ AccountSettings ShownAccountSettings(const AccountsPage::Controls& page, const A
 }  // namespace
 
 AccountsPage::AccountsPage(vb::Form& window, forms::TrayStatus& tray, forms::MessageListRefresh& list,
-                           forms::EmailStatusBar& status, forms::RulesFollowAccounts& rules,
-                           forms::ConnectionTest& test, modGeneral::CheckRunState& run, frmMainDesign& design,
+                           forms::EmailStatusBar& status, forms::AccountTabStrips& tabs,
+                           forms::RulesFollowAccounts& rules, forms::ConnectionTest& test,
+                           modGeneral::CheckRunState& run, frmMainDesign& design,
                            forms::CommandKeys& commands, Host& host)
     : window_(window),
       c_(design),
@@ -88,6 +89,7 @@ AccountsPage::AccountsPage(vb::Form& window, forms::TrayStatus& tray, forms::Mes
       tray_(tray),
       list_(list),
       status_(status),
+      tabs_(tabs),
       rules_(rules),
       test_(test),
       run_(run) {
@@ -330,7 +332,7 @@ void AccountsPage::TabStripAcnts_Click() {
     using modGeneral::gLoading;
     if (gLoading) return;
     if (window_.WindowState() == vb::vbNormal) c_.txtAcntName.SetFocus();
-    const auto chosen = static_cast<int16_t>(c_.TabStripAcnts.SelectedItem());
+    const int16_t chosen = tabs_.AccountsTabChosen();
     if (!gAccountChanged) {
         forms::MakeAccountCurrent(chosen);
         DisplayAccount(gCurrentAccount);
@@ -338,14 +340,14 @@ void AccountsPage::TabStripAcnts_Click() {
     }
     if (chosen == gCurrentAccount) return;
     gLoading = true;
-    c_.TabStripAcnts.Select(gCurrentAccount);
-    const int answer = vb::MsgBox(ChangesNotSavedText(c_.TabStripAcnts.TabCaption(gCurrentAccount)),
+    tabs_.SelectAccountsTab(gCurrentAccount);
+    const int answer = vb::MsgBox(ChangesNotSavedText(tabs_.AccountsTabCaption(gCurrentAccount)),
                                   vb::vbYesNoCancel + vb::vbCritical, QStringLiteral("Changes Not Saved!"));
     // A refused save keeps the edits on the page, as "No" does.
     const bool leave = answer == vb::vbCancel || (answer == vb::vbYes && SaveAccount());
     if (leave) {
         DisplayAccount(gCurrentAccount);
-        forms::ChooseAccountTab(c_.TabStripAcnts, chosen);
+        tabs_.ChooseAccountsTab(chosen);
         DisplayAccount(gCurrentAccount);
     }
     gLoading = false;

@@ -16,6 +16,7 @@
 
 namespace forms {
 class CommandKeys;
+class AccountTabStrips;
 class EmailStatusBar;
 class TrayStatus;
 class MessageListRefresh;
@@ -54,9 +55,10 @@ public:
     // page shows and resets. Registers the page's commands and the accounts
     // module's view.
     AccountsPage(vb::Form& window, forms::TrayStatus& tray, forms::MessageListRefresh& list,
-                 forms::EmailStatusBar& status, forms::RulesFollowAccounts& rules,
-                 forms::ConnectionTest& test, modGeneral::CheckRunState& run, frmMainDesign& design,
-                 forms::CommandKeys& commands, Host& host);
+                 forms::EmailStatusBar& status, forms::AccountTabStrips& tabs,
+                 forms::RulesFollowAccounts& rules, forms::ConnectionTest& test,
+                 modGeneral::CheckRunState& run, frmMainDesign& design, forms::CommandKeys& commands,
+                 Host& host);
     AccountsPage(const AccountsPage&) = delete;
     AccountsPage& operator=(const AccountsPage&) = delete;
 
@@ -115,6 +117,7 @@ private:
     forms::TrayStatus& tray_;
     forms::MessageListRefresh& list_;
     forms::EmailStatusBar& status_;
+    forms::AccountTabStrips& tabs_;
     forms::RulesFollowAccounts& rules_;
     forms::ConnectionTest& test_;
     modGeneral::CheckRunState& run_;

@@ -29,14 +29,15 @@
 CheckRuns::CheckRuns(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
                      forms::MainWindowLink& children, forms::TrayStatus& tray,
                      forms::MessageListRefresh& list, forms::EmailStatusBar& status,
-                     forms::RulesFollowAccounts& rules, frmMainDesign& design, forms::CommandKeys& commands,
-                     Host& host, modGeneral::CheckRunState& run)
+                     forms::AccountTabStrips& tabs, forms::RulesFollowAccounts& rules, frmMainDesign& design,
+                     forms::CommandKeys& commands, Host& host, modGeneral::CheckRunState& run)
     : window_(window),
       operations_(operations),
       session_(session),
       tray_(tray),
       list_(list),
       status_(status),
+      tabs_(tabs),
       rules_(rules),
       children_(children),
       c_(design),
@@ -79,7 +80,7 @@ void CheckRuns::CheckAll() {
             c_.ProgressBar.SetVisible(false);
             break;
         }
-        c_.TabStripEmail.Select(a);
+        tabs_.SelectEmailTab(a);
         if (gAccounts[a].Enabled == 1) {
             CheckAccount(a);
             checked.push_back(a);
@@ -87,7 +88,7 @@ void CheckRuns::CheckAll() {
     }
     // A stopped run checked what the user wanted: no box.
     const bool noneChecked = checked.empty() && !run_.UserStop;
-    forms::ChooseAccountTab(c_.TabStripEmail, current);
+    tabs_.ChooseEmailTab(current);
     operation.LeaveRetrieval();
     NotifyNewMail(0);
     operation.ResumeChecks();
@@ -130,7 +131,7 @@ void CheckRuns::RunTimedCheck(bool startUp) {
             break;
         }
         // The list follows the account being checked while the window shows.
-        if (window_.WindowState() != vb::vbMinimized) c_.TabStripEmail.Select(a);
+        if (window_.WindowState() != vb::vbMinimized) tabs_.SelectEmailTab(a);
         CheckAccount(a);
         checked.push_back(a);
         summary += QString(6, QChar(' ')) + gAccounts[a].Result + QStringLiteral("\r\n");
@@ -146,7 +147,7 @@ void CheckRuns::RunTimedCheck(bool startUp) {
         status_.ShowAutoCheck();
     }
     if (current >= 1) {
-        forms::ChooseAccountTab(c_.TabStripEmail, current);
+        tabs_.ChooseEmailTab(current);
         gPrevAccount = 0;
         host_.TabStripEmail_Click();
     }

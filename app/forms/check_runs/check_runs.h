@@ -23,6 +23,7 @@
 
 namespace forms {
 class CommandKeys;
+class AccountTabStrips;
 class EmailStatusBar;
 class MainWindowLink;
 class MessageListRefresh;
@@ -53,8 +54,9 @@ public:
     // timers.
     CheckRuns(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
               forms::MainWindowLink& children, forms::TrayStatus& tray, forms::MessageListRefresh& list,
-              forms::EmailStatusBar& status, forms::RulesFollowAccounts& rules, frmMainDesign& design,
-              forms::CommandKeys& commands, Host& host, modGeneral::CheckRunState& run);
+              forms::EmailStatusBar& status, forms::AccountTabStrips& tabs, forms::RulesFollowAccounts& rules,
+              frmMainDesign& design, forms::CommandKeys& commands, Host& host,
+              modGeneral::CheckRunState& run);
     CheckRuns(const CheckRuns&) = delete;
     CheckRuns& operator=(const CheckRuns&) = delete;
 
@@ -158,6 +160,7 @@ private:
     forms::TrayStatus& tray_;
     forms::MessageListRefresh& list_;
     forms::EmailStatusBar& status_;
+    forms::AccountTabStrips& tabs_;
     forms::RulesFollowAccounts& rules_;
     forms::MainWindowLink& children_;
     Controls c_;

@@ -6,6 +6,7 @@
 
 #include "app/accounts/account_table.h"
 #include "app/check/schedule.h"
+#include "app/forms/common/account_tabs.h"
 #include "app/forms/email_page/email_status_bar.h"
 #include "app/forms/main_window/window_slots.h"
 #include "app/forms/tray/tray_status.h"
@@ -122,12 +123,11 @@ void CheckRuns::tmrMailStartUp_Timer() {
 void CheckRuns::tmrRetrieveMessage_Timer() {
     using namespace modGeneral;
     retrievalFrame_ = static_cast<int16_t>(retrievalFrame_ % 8 + 1);
-    vb::TabStrip& strip = run_.TestingAccount ? c_.TabStripAcnts : c_.TabStripEmail;
-    const int16_t account = modAccounts::gCurrentAccount;
     // Only a window on the screen shows the animation; a tick of one that
     // is not costs nothing, and the next tick after it comes back shows it.
-    if (account >= 1 && account <= strip.TabCount() && window_.WindowState() != vb::vbMinimized)
-        strip.SetTabImage(account, c_.imlTabIcons.Key(15 - retrievalFrame_));
+    if (window_.WindowState() != vb::vbMinimized)
+        tabs_.ShowRetrievalFrame(modAccounts::gCurrentAccount, c_.imlTabIcons.Key(15 - retrievalFrame_),
+                                 run_.TestingAccount);
     if (!run_.UserStop) return;
     // The session ends now, whatever it waits for; the call waiting in it
     // returns and the check goes on to its end. Its last progress is shown

@@ -145,8 +145,7 @@ void EmailPage::ShowDeletionResult(int16_t a, QSet<QString> deleted, const QSet<
     // The account's tabs show its new count; the list shows the account whose
     // tab is selected, which the preview's account need not be.
     FillMessageList(a);
-    if (const auto shown = static_cast<int16_t>(c_.TabStripEmail.SelectedItem()); shown != a)
-        FillMessageList(shown);
+    if (const int16_t shown = tabs_.EmailTabChosen(); shown != a) FillMessageList(shown);
     window_.SetMousePointer(0);
     if (kept.isEmpty()) return;
     const forms::CallFailure refusal = session_.LastError();
@@ -171,7 +170,7 @@ void EmailPage::mnuEmailDelete_Click() {
         operation.PauseChecks();
         operation.EnterRetrieval(false);
         DeleteMessagesOnServer(operation, gCurrentAccount, uids, false);
-        c_.TabStripEmail.Select(gCurrentAccount);
+        tabs_.SelectEmailTab(gCurrentAccount);
         modGeneral::gPrevAccount = 0;
         host_.TabStripEmail_Click();
         operation.LeaveRetrieval();
@@ -196,12 +195,12 @@ void EmailPage::DeleteAllSpam() {
         const int16_t last = gAccountCount;
         for (int i = 1; i <= last; ++i) {
             if (gAccounts[i].SpamCount <= 0) continue;
-            c_.TabStripEmail.Select(i);
+            tabs_.SelectEmailTab(i);
             modGeneral::gPrevAccount = 0;
             host_.TabStripEmail_Click();
             DeleteMessagesOnServer(operation, i, ChosenUids(i, true), true);
         }
-        forms::ChooseAccountTab(c_.TabStripEmail, current);
+        tabs_.ChooseEmailTab(current);
         operation.LeaveRetrieval();
         operation.ResumeChecks();
     });

@@ -2,6 +2,7 @@
 // message buttons and the status bar around it, and the sort by a column.
 #include "app/accounts/account_table.h"
 #include "app/check/message_sort.h"
+#include "app/forms/common/account_tabs.h"
 #include "app/forms/email_page/email_page.h"
 #include "app/forms/email_page/email_status_bar.h"
 #include "app/forms/email_page/list_tallies.h"
@@ -117,8 +118,7 @@ void EmailPage::FillRows(int16_t a) {
         gCurrentMsg = 1;
         caption += QStringLiteral("  (") + QString::number(count) + QStringLiteral(")");
     }
-    c_.TabStripEmail.SetTabCaption(a, caption);
-    c_.TabStripAcnts.SetTabCaption(a, caption);
+    tabs_.ShowCaption(a, caption);
     SetAccountTabIcon(a);
 }
 
@@ -168,8 +168,7 @@ void EmailPage::SetAccountTabIcon(int16_t account) {
             ? QStringLiteral("MailError")
             : (gAccounts[account].MsgCount >= 1 ? QStringLiteral("MailYes") : QStringLiteral("MailNo"));
     if (gAccounts[account].Enabled == 0) key += QStringLiteral("Disabled");
-    c_.TabStripEmail.SetTabImage(account, key);
-    c_.TabStripAcnts.SetTabImage(account, key);
+    tabs_.ShowIcon(account, key);
 }
 
 void EmailPage::HideExtraColumns() {

@@ -3,6 +3,7 @@
 // shows, found by its account and UID.
 #include "app/forms/email_page/email_page.h"
 
+#include "app/forms/common/account_tabs.h"
 #include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/forms/preview/frm_preview.h"
@@ -13,12 +14,14 @@
 #include "platform/ui/forms.h"
 
 EmailPage::EmailPage(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
-                     forms::EmailStatusBar& status, forms::MainWindowLink& children, frmMainDesign& design,
-                     forms::CommandKeys& commands, Host& host, modGeneral::CheckRunState& run)
+                     forms::EmailStatusBar& status, forms::AccountTabStrips& tabs,
+                     forms::MainWindowLink& children, frmMainDesign& design, forms::CommandKeys& commands,
+                     Host& host, modGeneral::CheckRunState& run)
     : window_(window),
       operations_(operations),
       session_(session),
       status_(status),
+      tabs_(tabs),
       children_(children),
       c_(design),
       commands_(commands),

@@ -23,6 +23,7 @@
 
 namespace forms {
 class CommandKeys;
+class AccountTabStrips;
 class EmailStatusBar;
 class MainWindowLink;
 class OperationWindow;
@@ -47,8 +48,9 @@ public:
     // preview is given, status the status bar under the list, run the check
     // runs' record, which the page shows and the deletions keep.
     EmailPage(vb::Form& window, forms::OperationWindow& operations, forms::ServerSession& session,
-              forms::EmailStatusBar& status, forms::MainWindowLink& children, frmMainDesign& design,
-              forms::CommandKeys& commands, Host& host, modGeneral::CheckRunState& run);
+              forms::EmailStatusBar& status, forms::AccountTabStrips& tabs, forms::MainWindowLink& children,
+              frmMainDesign& design, forms::CommandKeys& commands, Host& host,
+              modGeneral::CheckRunState& run);
     EmailPage(const EmailPage&) = delete;
     EmailPage& operator=(const EmailPage&) = delete;
 
@@ -175,6 +177,7 @@ private:
     forms::OperationWindow& operations_;
     forms::ServerSession& session_;
     forms::EmailStatusBar& status_;
+    forms::AccountTabStrips& tabs_;
     forms::MainWindowLink& children_;
     Controls c_;
     forms::CommandKeys& commands_;

@@ -2,14 +2,15 @@
 
 #include "app/forms/check_runs/check_runs.h"
 #include "app/forms/check_runs/operation_scope.h"
+#include "app/forms/common/account_tabs.h"
 #include "app/forms/email_page/email_page.h"
 #include "app/forms/rules_page/rules_page.h"
 
 namespace forms {
 
-ChildWindowLink::ChildWindowLink(OperationWindow& window, vb::TabStrip& emailTabs, EmailPage& email,
+ChildWindowLink::ChildWindowLink(OperationWindow& window, AccountTabStrips& tabs, EmailPage& email,
                                  RulesPage& rules, CheckRuns& checks)
-    : window_(window), emailTabs_(emailTabs), email_(email), rules_(rules), checks_(checks) {}
+    : window_(window), tabs_(tabs), email_(email), rules_(rules), checks_(checks) {}
 
 CheckPauses& ChildWindowLink::Checks() { return checks_; }
 
@@ -31,7 +32,7 @@ void ChildWindowLink::DeleteMessages(const OperationScope& operation, int16_t ac
 
 void ChildWindowLink::RulesChanged() { rules_.CheckRulesChanged(); }
 
-void ChildWindowLink::ShowEmailTab(int16_t account) { emailTabs_.Select(account); }
+void ChildWindowLink::ShowEmailTab(int16_t account) { tabs_.SelectEmailTab(account); }
 
 void ChildWindowLink::FollowShownMessage(int16_t account, int16_t msg) {
     email_.FollowShownMessage(account, msg);

@@ -2,7 +2,6 @@
 // The main window's side of the link its child windows hold: each request
 // goes to the page that does the work.
 #include "app/forms/main_window/main_window_link.h"
-#include "platform/ui/tab_strip.h"
 
 class CheckRuns;
 class EmailPage;
@@ -10,13 +9,14 @@ class RulesPage;
 
 namespace forms {
 
+class AccountTabStrips;
 class OperationWindow;
 
 class ChildWindowLink final : public MainWindowLink {
 public:
     // Binds the parts of the main window; none is reached before the window
     // is loaded.
-    ChildWindowLink(OperationWindow& window, vb::TabStrip& emailTabs, EmailPage& email, RulesPage& rules,
+    ChildWindowLink(OperationWindow& window, AccountTabStrips& tabs, EmailPage& email, RulesPage& rules,
                     CheckRuns& checks);
 
     CheckPauses& Checks() override;
@@ -32,7 +32,7 @@ public:
 
 private:
     OperationWindow& window_;
-    vb::TabStrip& emailTabs_;
+    AccountTabStrips& tabs_;
     EmailPage& email_;
     RulesPage& rules_;
     CheckRuns& checks_;

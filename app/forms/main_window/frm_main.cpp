@@ -92,8 +92,7 @@ void frmMain::LoadAccounts() {
     using namespace modAccounts;
     ResetBlankAccount();
     gSavedAcntNum = gAccountCount;
-    TabStripEmail.ClearTabs();
-    TabStripAcnts.ClearTabs();
+    tabs_.Clear();
     TabStripRules.ClearTabs();
 
     const QDateTime now = QDateTime::currentDateTime();
@@ -119,8 +118,7 @@ void frmMain::LoadAccountAtStart(int16_t i, const QDateTime& now) {
     CopyAccountToEditBuffer(i);
     const QString image =
         gAccounts[i].Enabled != 0 ? QStringLiteral("MailNo") : QStringLiteral("MailNoDisabled");
-    TabStripEmail.AddTab(gAccounts[i].Name, image);
-    TabStripAcnts.AddTab(gAccounts[i].Name, image);
+    tabs_.Add(gAccounts[i].Name, image);
     gAccounts[i].MsgCount = 0;
     gAccounts[i].NewCount = 0;
     gAccounts[i].PrevMsgCount = 0;

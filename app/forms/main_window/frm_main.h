@@ -12,6 +12,7 @@
 #include "app/forms/check_runs/check_runs.h"
 #include "app/forms/check_runs/checks_paused.h"
 #include "app/forms/check_runs/operation_scope.h"
+#include "app/forms/common/account_tabs.h"
 #include "app/forms/email_page/email_page.h"
 #include "app/forms/email_page/email_status_bar.h"
 #include "app/forms/main_window/child_window_link.h"
@@ -107,7 +108,7 @@ public:
     void TabStripEmail_Click() override;
     // Chooses account's tab on the Email tab strip, which then acts as for
     // the user's click.
-    void SelectEmailTab(int16_t account) { TabStripEmail.Select(account); }
+    void SelectEmailTab(int16_t account) { tabs_.SelectEmailTab(account); }
 
     // ---- quit ----
     // The session ends (a signal or the session manager): the same quit.
@@ -180,7 +181,10 @@ private:
     bool inRetrieval_ = false;
     ViewSlot<modOptions::MainWindowView>::Registration windowView_;
     TrayCommands tray_{*this, *this, *this, run_};
-    forms::ChildWindowLink children_{*this, TabStripEmail, email_, rules_, checks_};
+    // The Email and Accounts pages' account tabs, which the window, the
+    // pages and the checks change.
+    forms::AccountTabStrips tabs_{*this};
+    forms::ChildWindowLink children_{*this, tabs_, email_, rules_, checks_};
     // The Email page's status bar, which the session, the pages, the checks
     // and the window write.
     forms::EmailStatusBar statusBar_{*this, run_};
@@ -190,11 +194,12 @@ private:
     OptionsPage options_{*this, tray_.Commands(), *this};
     // The client and sound pickers of the Options and Accounts pages.
     Pickers pickers_{*this, tray_.Commands(), *this};
-    EmailPage email_{*this, *this, session_, statusBar_, children_, *this, tray_.Commands(), *this, run_};
+    EmailPage email_{*this,     *this, session_,         statusBar_, tabs_,
+                     children_, *this, tray_.Commands(), *this,      run_};
     MainLayout layout_{*this, *this, tray_.Commands()};
     RulesPage rules_{*this, *this, children_, tray_.Commands(), *this};
-    CheckRuns checks_{*this,      *this,  session_, children_,        tray_.Status(), email_,
-                      statusBar_, rules_, *this,    tray_.Commands(), *this,          run_};
-    AccountsPage accounts_{*this,   tray_.Status(), email_, statusBar_,       rules_,
+    CheckRuns checks_{*this, *this,  session_, children_,        tray_.Status(), email_, statusBar_,
+                      tabs_, rules_, *this,    tray_.Commands(), *this,          run_};
+    AccountsPage accounts_{*this,   tray_.Status(), email_, statusBar_,       tabs_, rules_,
                            checks_, run_,           *this,  tray_.Commands(), *this};
 };

@@ -22,8 +22,8 @@ void frmMain::ShowOptionsPanel(int node) {
 void frmMain::ShowPage(int16_t pane) {
     // The page comes back with the current account's tab, or the saved rules.
     const bool haveAccounts = modAccounts::gAccountCount > 0;
-    if (pane == forms::page::kEmail && haveAccounts) TabStripEmail.Select(modAccounts::gCurrentAccount);
-    if (pane == forms::page::kAccounts && haveAccounts) TabStripAcnts.Select(modAccounts::gCurrentAccount);
+    if (pane == forms::page::kEmail && haveAccounts) tabs_.SelectEmailTab(modAccounts::gCurrentAccount);
+    if (pane == forms::page::kAccounts && haveAccounts) tabs_.SelectAccountsTab(modAccounts::gCurrentAccount);
     if (pane == forms::page::kRules) rules_.ShowSavedRules();
     // One page is visible at a time, whichever was shown for an operation.
     for (int i = forms::page::kEmail; i <= forms::page::kOptions; ++i)
@@ -44,7 +44,7 @@ void frmMain::SwitchPane(int16_t pane) {
 
 void frmMain::TabStripEmail_Click() {
     using namespace modAccounts;
-    forms::MakeAccountCurrent(static_cast<int16_t>(TabStripEmail.SelectedItem()));
+    forms::MakeAccountCurrent(tabs_.EmailTabChosen());
     if (gCurrentAccount == modGeneral::gPrevAccount) return;
     if (!modOptions::gDefaultClientValid)
         SetMailClientButton(gAccounts[gCurrentAccount].ClientValid ? gCurrentAccount : -1);

@@ -29,8 +29,7 @@ void frmMain::SetRetrievalMode(bool enable, bool showStop) {
     // page in view, greyed).
     for (int page = forms::page::kAccounts; page <= forms::page::kOptions; ++page)
         fraMain(page).SetEnabled(enable);
-    TabStripEmail.SetEnabled(enable);
-    TabStripAcnts.SetEnabled(enable);
+    tabs_.SetEnabled(enable);
     // The list stays readable, but neither its order nor its selection moves
     // under an operation that acts on the messages it shows.
     lvwEmail.SetSelectionFrozen(!enable);
