@@ -20,7 +20,7 @@
 #include "app/forms/check_runs/freed_memory.h"
 #include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/email_page/message_list_refresh.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/forms/preview/attachment_names.h"
 #include "app/forms/server_session/component_calls.h"
 #include "app/general/check_status.h"
