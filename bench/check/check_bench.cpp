@@ -334,7 +334,10 @@ Round OneRound(frmMain& form, const testsupport::Pop3dMailbox& box, const Shape&
         if (probing) probe.emplace();
         r.component = ComponentAlone(box, shape, tls);
     }
-    Settle(50);
+    // The component alone's messages are released between turns of the
+    // loop: they go before the check is timed, so that its own work holds
+    // none of them.
+    Settle(50 + shape.count / 20);
     ResetPeak();
     {
         std::optional<StallProbe> probe;
