@@ -284,8 +284,7 @@ void CheckRuns::CheckAccount(int16_t a) {
     using namespace modGeneral;
     if (a < 1 || a > gAccountCount) return;
     gAccounts[a].Checked = true;
-    // The old rows are freed off the window's thread.
-    forms::FreeElsewhere(c_.lvwEmail.TakeItems());
+    list_.ClearMessageList();
     RetrieveAccountMessages(a);
     gAccounts[a].Result =
         modCheck::CheckResultText(gAccounts[a].Name, gAccounts[a].Connected, gAccounts[a].MsgCount,

@@ -2,6 +2,7 @@
 // message buttons and the status bar around it, and the sort by a column.
 #include "app/accounts/account_table.h"
 #include "app/check/message_sort.h"
+#include "app/forms/check_runs/freed_memory.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/email_page/email_page.h"
 #include "app/forms/email_page/email_status_bar.h"
@@ -83,6 +84,15 @@ void EmailPage::FillMessageList(int16_t account) {
     FillRows(account);
     ShowListStatus(account);
 }
+
+void EmailPage::ClearMessageList() {
+    listed_.clear();
+    forms::FreeElsewhere(c_.lvwEmail.TakeItems());
+}
+
+void EmailPage::EnableMessageList(bool on) { c_.lvwEmail.SetEnabled(on); }
+
+void EmailPage::FreezeListSelection(bool frozen) { c_.lvwEmail.SetSelectionFrozen(frozen); }
 
 void EmailPage::FillRows(int16_t a) {
     using namespace modAccounts;
