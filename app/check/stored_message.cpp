@@ -45,13 +45,14 @@ bool LooksCutShort(const DownloadedMessage& message) {
     return message.from.isEmpty() && message.to.isEmpty() && SizeInKb(message.size) < 2;
 }
 
-int16_t MarkNewMessages(int16_t a) {
+int16_t MarkNewMessages(int16_t a, const std::function<void()>& betweenMessages) {
     modGeneral::AccountMessages& row = modGeneral::AccountRow(a);
     const int16_t count = modAccounts::gAccounts[a].MsgCount;
     // Each message the last check saw answers for one message now: of two
     // alike, one more than before is new.
     modGeneral::SeenMessages last = std::move(row.LastSeen);
     modGeneral::SeenMessages seen;
+    seen.reserve(count);
     int16_t fresh = 0;
     for (int m = 1; m <= count; ++m) {
         modGeneral::StoredMessage& message = modGeneral::Msg(a, static_cast<int16_t>(m));
@@ -63,6 +64,7 @@ int16_t MarkNewMessages(int16_t a) {
         else
             --found.value();
         ++seen[key];
+        if (betweenMessages) betweenMessages();
     }
     row.LastSeen = std::move(seen);
     return fresh;

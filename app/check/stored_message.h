@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,6 +48,8 @@ bool LooksCutShort(const DownloadedMessage& message);
 // check did not see them (by UID; a message without one by its sender,
 // subject, Date header text and size, so that it too is new once), then keeps this
 // check's messages as the seen ones. Returns the number of new messages.
-int16_t MarkNewMessages(int16_t account);
+// betweenMessages (when given) runs after each message: a caller on the
+// window's thread lets its loop run there.
+int16_t MarkNewMessages(int16_t account, const std::function<void()>& betweenMessages = {});
 
 }  // namespace modCheck

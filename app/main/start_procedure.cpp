@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "app/common/line_break.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 
 #include "app/accounts/account_table.h"
 #include "app/check/schedule.h"

@@ -14,7 +14,7 @@
 #include "app/forms/email_page/email_status_bar.h"
 #include "app/forms/email_page/message_list_refresh.h"
 #include "app/forms/main_window/frm_main_design.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/forms/rules_page/rules_follow_accounts.h"
 #include "app/forms/tray/tray_status.h"
 #include "app/general/check_status.h"

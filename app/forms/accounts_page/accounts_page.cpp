@@ -13,9 +13,9 @@
 
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/common/child_windows.h"
-#include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/command_keys.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"
 #include "app/options/options_edit.h"

@@ -20,7 +20,7 @@
 #include "app/forms/check_runs/freed_memory.h"
 #include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/email_page/message_list_refresh.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/forms/preview/attachment_names.h"
 #include "app/forms/server_session/component_calls.h"
 #include "app/general/check_status.h"
@@ -114,6 +114,21 @@ void LetLoopRun() {
     }
 }
 
+class LoopTurns {
+public:
+    LoopTurns() { slice_.start(); }
+    // Lets the loop run once the slice is over; true when it ran.
+    bool GiveWay() {
+        if (slice_.elapsed() < kSliceMs) return false;
+        LetLoopRun();
+        slice_.restart();
+        return true;
+    }
+
+private:
+    QElapsedTimer slice_;
+};
+
 // Messages 1 to count of the download as records, in the server's order;
 // incomplete tells whether one looks cut short by a lost connection, unread
 // counts those left out because they could not be read. None when the user
@@ -134,8 +149,7 @@ std::optional<std::vector<modGeneral::StoredMessage>> ReadDownloaded(forms::Serv
         qint64 size;
     };
     std::vector<Spooled> spooled;
-    QElapsedTimer slice;
-    slice.start();
+    LoopTurns turns;
     for (int m = 1; m <= count; ++m) {
         const auto index = static_cast<size_t>(m - 1);
         std::optional<modCheck::DownloadedMessage> message = ReadMessage(
@@ -153,10 +167,7 @@ std::optional<std::vector<modGeneral::StoredMessage>> ReadDownloaded(forms::Serv
         } else {
             ++unread;
         }
-        if (slice.elapsed() < kSliceMs) continue;
-        LetLoopRun();
-        if (stop) return std::nullopt;
-        slice.restart();
+        if (turns.GiveWay() && stop) return std::nullopt;
     }
     if (const std::shared_ptr<const modGeneral::KeptMessageFile> file = spool.Keep())
         for (const Spooled& s : spooled) messages[s.record].File = file->Slice(s.at, s.size);
@@ -179,8 +190,7 @@ void CheckRuns::RetrieveAccountMessages(int16_t a) {
         gAccounts[a].Connected = true;
         if (window_.WindowState() != vb::vbMinimized) c_.ProgressBar.SetVisible(true);
         // The load disconnects on every path, before it reads a message.
-        LoadAccountMessages(a);
-        if (run_.UserStop) ZeroAccount(a);
+        if (!LoadAccountMessages(a) && run_.UserStop) ZeroAccount(a);
     } catch (...) {
         const forms::CallFailure failure = forms::CurrentFailure();
         session_.DisconnectAccount();
@@ -193,7 +203,7 @@ void CheckRuns::RetrieveAccountMessages(int16_t a) {
     }
 }
 
-void CheckRuns::LoadAccountMessages(int16_t a) {
+bool CheckRuns::LoadAccountMessages(int16_t a) {
     using namespace modAccounts;
     using namespace modGeneral;
     try {
@@ -211,9 +221,10 @@ void CheckRuns::LoadAccountMessages(int16_t a) {
             // The stored rows stand: nothing is downloaded.
             session_.DisconnectAccount();
         } else if (!DownloadAccountMessages(a, serverCount)) {
-            return;
+            return false;
         }
         CountAccountMessages(a);
+        return true;
     } catch (...) {
         const forms::CallFailure failure = forms::CurrentFailure();
         session_.DisconnectAccount();
@@ -222,6 +233,7 @@ void CheckRuns::LoadAccountMessages(int16_t a) {
         if (!run_.UserStop && !hidden)
             session_.ShowCallFailure(a, failure, QStringLiteral("Error Processing Messages"));
         ZeroAccount(a);
+        return false;
     }
 }
 
@@ -269,8 +281,14 @@ void CheckRuns::CountAccountMessages(int16_t a) {
     using namespace modGeneral;
     const int16_t count = gAccounts[a].MsgCount;
     gAccounts[a].HasMail = count > 0;
-    const int16_t fresh = modCheck::MarkNewMessages(a);
-    for (int m = 1; m <= count; ++m) modRules::ApplyRulesToMessage(a, static_cast<int16_t>(m));
+    // Every message is read: a stop meanwhile ends the run after the
+    // account, as one heard while its list fills.
+    LoopTurns turns;
+    const int16_t fresh = modCheck::MarkNewMessages(a, [&turns] { turns.GiveWay(); });
+    for (int m = 1; m <= count; ++m) {
+        modRules::ApplyRulesToMessage(a, static_cast<int16_t>(m));
+        turns.GiveWay();
+    }
     run_.TotalMsgCount += count;
     gAccounts[a].NewCount = fresh;
     gAccounts[a].HasNewMail = fresh > 0;

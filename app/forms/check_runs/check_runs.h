@@ -136,12 +136,14 @@ private:
     // account's counts.
     void RetrieveAccountMessages(int16_t account);
     // Reads the downloaded messages into the store: new flags by UID, rules,
-    // totals, the sort.
-    void LoadAccountMessages(int16_t account);
+    // totals, the sort. True when the messages were counted: a stop heard
+    // from then on leaves the account as counted.
+    bool LoadAccountMessages(int16_t account);
     // The server's serverCount messages replace the stored ones; false when
     // the user's stop discarded the account.
     bool DownloadAccountMessages(int16_t account, int16_t serverCount);
-    // The stored messages counted: new flags, rules, totals, the sort.
+    // The stored messages counted: new flags, rules, totals, the sort; the
+    // loop runs between messages.
     void CountAccountMessages(int16_t account);
     void RunTimedCheck(bool startUp);
 

@@ -8,7 +8,7 @@
 #include "app/check/schedule.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/email_page/email_status_bar.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/forms/tray/tray_status.h"
 #include "app/general/check_status.h"
 #include "app/general/server_operation.h"

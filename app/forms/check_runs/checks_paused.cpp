@@ -1,6 +1,6 @@
 #include "app/forms/check_runs/checks_paused.h"
 
-#include "app/forms/main_window/main_window_link.h"
+#include "app/forms/common/main_window_link.h"
 
 namespace forms {
 

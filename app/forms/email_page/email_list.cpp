@@ -8,7 +8,7 @@
 #include "app/forms/email_page/email_status_bar.h"
 #include "app/forms/email_page/list_tallies.h"
 #include "app/forms/main_window/frm_main_design.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/general/check_status.h"
 #include "app/general/message_ref.h"
 #include "app/general/message_store.h"

@@ -4,8 +4,8 @@
 #include "app/forms/email_page/email_page.h"
 
 #include "app/forms/common/account_tabs.h"
-#include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
+#include "app/forms/pages_common/command_keys.h"
 #include "app/forms/preview/frm_preview.h"
 #include "app/forms/preview/message_commands.h"
 #include "app/general/check_status.h"

@@ -3,7 +3,7 @@
 #include "app/accounts/account_table.h"
 #include "app/check/schedule.h"
 #include "app/forms/email_page/list_tallies.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 
 namespace forms {
 

@@ -9,8 +9,8 @@
 
 #include "app/common/view_slot.h"
 #include "app/forms/check_runs/checks_paused.h"
+#include "app/forms/common/main_window_link.h"
 #include "app/forms/first_use/frm_first_use_design.h"
-#include "app/forms/main_window/main_window_link.h"
 #include "platform/ui/form.h"
 
 class frmFirstUse : public vb::Form, public frmFirstUseDesign {

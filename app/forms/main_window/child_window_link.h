@@ -1,7 +1,7 @@
 #pragma once
 // The main window's side of the link its child windows hold: each request
 // goes to the page that does the work.
-#include "app/forms/main_window/main_window_link.h"
+#include "app/forms/common/main_window_link.h"
 
 class CheckRuns;
 class EmailPage;

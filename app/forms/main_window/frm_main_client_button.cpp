@@ -4,7 +4,7 @@
 #include <QPixmap>
 
 #include "app/forms/main_window/frm_main.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/options/option_values.h"
 #include "platform/desktop/program_file.h"
 

@@ -4,7 +4,7 @@
 #include "app/accounts/account_table.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/main_window/frm_main.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"
 

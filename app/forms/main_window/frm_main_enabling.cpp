@@ -1,7 +1,7 @@
 // The working state and the "no account" state of the main window.
 #include "app/accounts/account_table.h"
 #include "app/forms/main_window/frm_main.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <variant>
 #include <vector>
 
-#include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
-#include "app/forms/main_window/window_slots.h"
 #include "app/forms/options_page/options_page.h"
 #include "app/forms/options_page/options_page_fields.h"
+#include "app/forms/pages_common/command_keys.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/general/check_status.h"
 #include "app/options/menu_theme.h"
 #include "app/options/option_values.h"

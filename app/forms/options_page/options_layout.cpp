@@ -7,10 +7,10 @@
 
 #include "app/forms/common/help_topics.h"
 #include "app/forms/main_window/frm_main_design.h"
-#include "app/forms/main_window/layout_offset.h"
-#include "app/forms/main_window/window_slots.h"
 #include "app/forms/options_page/options_page.h"
 #include "app/forms/options_page/options_panels.h"
+#include "app/forms/pages_common/layout_offset.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"
 #include "platform/ui/app_info.h"

@@ -5,8 +5,8 @@
 
 #include "app/forms/common/help_topics.h"
 #include "app/forms/main_window/frm_main_design.h"
-#include "app/forms/main_window/window_slots.h"
 #include "app/forms/options_page/options_panels.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "platform/desktop/help.h"
 #include "platform/ui/app_info.h"
 

@@ -2,9 +2,9 @@
 // column widths reset, the About panel's read-me, home page and mail links.
 #include <QDir>
 
-#include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/forms/options_page/options_page.h"
+#include "app/forms/pages_common/command_keys.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"
 #include "app/options/options_edit.h"

@@ -5,9 +5,9 @@
 
 #include "app/forms/common/menu_xp.h"
 #include "app/forms/main_window/frm_main_design.h"
-#include "app/forms/main_window/window_slots.h"
 #include "app/forms/options_page/options_page.h"
 #include "app/forms/options_page/options_page_fields.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/options/menu_theme.h"
 #include "app/options/option_values.h"
 #include "app/options/options_edit.h"

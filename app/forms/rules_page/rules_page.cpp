@@ -6,7 +6,7 @@
 
 #include "app/accounts/account_table.h"
 #include "app/common/line_break.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/forms/rules_page/rules_page.h"
 #include "app/general/check_status.h"
 #include "app/rules/description_editor.h"

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
+#include "app/forms/pages_common/command_keys.h"
 #include "app/forms/rules_page/rules_follow_accounts.h"
 #include "app/rules/rule_set.h"
 #include "platform/ui/form.h"

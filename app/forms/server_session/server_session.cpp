@@ -7,7 +7,7 @@
 #include "app/check/check_report.h"
 #include "app/check/check_texts.h"
 #include "app/forms/email_page/email_status_bar.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/forms/server_session/component_calls.h"
 #include "app/forms/server_session/component_object.h"
 #include "app/general/check_status.h"

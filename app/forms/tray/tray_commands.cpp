@@ -14,7 +14,7 @@
 #include "app/forms/common/help_topics.h"
 #include "app/forms/common/menu_xp.h"
 #include "app/forms/common/pictures.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/forms/tray/tray_icon_record.h"
 #include "app/general/check_status.h"
 #include "app/options/menu_theme.h"

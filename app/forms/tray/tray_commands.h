@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "app/common/view_slot.h"
-#include "app/forms/main_window/command_keys.h"
 #include "app/forms/main_window/frm_main_design.h"
+#include "app/forms/pages_common/command_keys.h"
 #include "app/forms/tray/tray_status.h"
 #include "app/general/check_status.h"
 #include "app/options/options_view.h"

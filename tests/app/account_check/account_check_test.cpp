@@ -25,7 +25,7 @@
 #include "app/common/date_text.h"
 #include "app/forms/check_runs/freed_memory.h"
 #include "app/forms/main_window/frm_main.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/forms/preview/frm_preview.h"
 #include "app/forms/server_session/component_calls.h"
 #include "app/forms/server_session/component_object.h"

@@ -16,7 +16,7 @@
 #include "app/common/app_settings.h"
 #include "app/forms/common/wave_sound.h"
 #include "app/forms/main_window/frm_main.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/general/check_status.h"
 #include "app/general/message_store.h"
 #include "app/options/option_values.h"

@@ -24,7 +24,7 @@
 #include "app/forms/common/pictures.h"
 #include "app/forms/first_use/frm_first_use.h"
 #include "app/forms/main_window/frm_main.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/forms/server_session/component_object.h"
 #include "app/forms/tray/tray_icon_record.h"
 #include "app/general/check_status.h"

@@ -11,7 +11,7 @@
 #include "app/common/program_identity.h"
 #include "app/forms/common/menu_xp.h"
 #include "app/forms/main_window/frm_main.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/general/check_status.h"
 #include "app/options/menu_theme.h"
 #include "app/options/option_values.h"

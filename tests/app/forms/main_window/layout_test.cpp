@@ -14,7 +14,7 @@
 #include "app/common/app_settings.h"
 #include "app/forms/common/child_windows.h"
 #include "app/forms/main_window/frm_main.h"
-#include "app/forms/main_window/layout_offset.h"
+#include "app/forms/pages_common/layout_offset.h"
 #include "app/forms/tray/tray_icon_record.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"

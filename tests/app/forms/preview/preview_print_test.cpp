@@ -1,7 +1,9 @@
 // The preview's Print, checked in the text of the printed PDF file.
 #include <sys/stat.h>
+#include <time.h>
 
 #include <gtest/gtest.h>
+#include <QAbstractTextDocumentLayout>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <functional>
 
@@ -214,19 +217,41 @@ TEST_F(PreviewPrint, PastTheMostPagesItIsRefusedUpFront) {
     }
 }
 
-// A long print leaves the windows answering; its progress box shows with
-// Cancel, which ends it with no file left and nothing said.
+// The window thread's processor time in ms: unlike the wall clock it does
+// not grow with the machine's load.
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// A long print leaves the windows answering, from the count through the
+// start of the job to the printed pages; its progress box shows with Cancel,
+// which ends it with no file left and nothing said.
 TEST_F(PreviewPrint, ALongPrintLeavesTheWindowAnsweringAndCancelLeavesNoFile) {
-    frmPreview& form = Show(Lines(LinesPerPage() * kLimit - kHeadLines, "line"), QString(), 1);
-    QElapsedTimer since;
-    qint64 longest = 0;
+    // The most pages, each line as wide as the page holds, so that the count
+    // or the print done in one piece would hold up the window many times over.
+    frmPreview& form = Show(
+        Lines(LinesPerPage() * kLimit - kHeadLines, "a line of a long message that fills the printed line"),
+        QString(), 1);
+    // The views lay out a long text in the background, in steps of their own;
+    // they finish it here first, so that only the print's own work is timed.
+    for (QTextEdit* view : form.findChildren<QTextEdit*>())
+        view->document()->documentLayout()->documentSize();
+    // The work the window's thread does between two turns of its loop.
+    double last = 0;
+    double longest = 0;
     QTimer tick;
     tick.setInterval(5);
-    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, since.restart()); });
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const double now = ThreadCpuMs();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
     ClickPrint(form);
     ASSERT_TRUE(form.Printing()) << "the click came back while it prints";
     EXPECT_FALSE(test_preview::Button(form, "Print").Enabled());
-    since.start();
+    last = ThreadCpuMs();
     tick.start();
     QProgressDialog* progress = nullptr;
     ASSERT_TRUE(WaitFor(
@@ -237,16 +262,16 @@ TEST_F(PreviewPrint, ALongPrintLeavesTheWindowAnsweringAndCancelLeavesNoFile) {
         60'000));
     ASSERT_TRUE(form.Printing() && progress) << "the progress box showed while it printed";
     EXPECT_EQ(progress->windowTitle(), QStringLiteral("Veltrane - Print"));
+    // Stopped once pages are printed: the job, and its file, are begun.
+    ASSERT_TRUE(WaitFor(
+        [&] { return !form.Printing() || progress->labelText().startsWith(QStringLiteral("Printing page")); },
+        60'000));
     // Let it print a while.
     QElapsedTimer printing;
     printing.start();
     WaitFor([&] { return printing.elapsed() > 300 || !form.Printing(); }, 10'000);
     tick.stop();
-    EXPECT_LT(longest, 500) << "the window's loop ran all along, at most this many ms apart";
-    // Stopped once pages are printed: the job, and its file, are begun.
-    ASSERT_TRUE(WaitFor(
-        [&] { return !form.Printing() || progress->labelText().startsWith(QStringLiteral("Printing page")); },
-        60'000));
+    EXPECT_LT(longest, 150) << "the window's loop ran all along, at most this much work apart (ms)";
     ASSERT_TRUE(form.Printing() && QFile::exists(pdf_));
     progress->findChild<QPushButton*>()->click();
     ASSERT_TRUE(Ended(form));

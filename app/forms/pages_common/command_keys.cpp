@@ -1,4 +1,4 @@
-#include "app/forms/main_window/command_keys.h"
+#include "app/forms/pages_common/command_keys.h"
 
 #include <stdexcept>
 

@@ -5,11 +5,11 @@
 
 #include "app/accounts/account_table.h"
 #include "app/common/line_break.h"
-#include "app/forms/main_window/command_keys.h"
-#include "app/forms/main_window/pickers.h"
+#include "app/forms/pages_common/command_keys.h"
+#include "app/forms/pickers/pickers.h"
 
 #include "app/forms/common/wave_sound.h"
-#include "app/forms/main_window/window_slots.h"
+#include "app/forms/pages_common/window_slots.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"
 #include "app/options/options_edit.h"
