@@ -12,6 +12,7 @@
 #include <climits>
 #include <ctime>
 #include <string_view>
+#include <utility>
 
 #include "platform/text/header_block.h"
 
@@ -25,7 +26,10 @@ std::atomic<int> gKept{0};
 
 // One open file, closed with the last message that reads it.
 struct KeptMessageFile::Descriptor {
-    Descriptor(int fd, qint64 size, timespec modified) : fd(fd), size(size), modified(modified) { ++gKept; }
+    Descriptor(int fd, qint64 size, timespec modified, TextReader plainText = {})
+        : fd(fd), size(size), modified(modified), plainText(std::move(plainText)) {
+        ++gKept;
+    }
     ~Descriptor() {
         close(fd);
         --gKept;
@@ -54,6 +58,7 @@ struct KeptMessageFile::Descriptor {
     const int fd;
     const qint64 size;
     const timespec modified;
+    const TextReader plainText;
 };
 
 int KeptMessageFile::KeptCount() { return gKept.load(); }
@@ -67,7 +72,7 @@ int KeptMessageFile::KeptLimit() {
     return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, INT_MAX) / 4);
 }
 
-std::shared_ptr<const KeptMessageFile> KeptMessageFile::Keep(const QString& path) {
+std::shared_ptr<const KeptMessageFile> KeptMessageFile::Keep(const QString& path, TextReader plainText) {
     if (path.isEmpty() || gKept.load() >= KeptLimit()) return nullptr;
     // No link is followed and nothing waits: only a regular file will do.
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -79,7 +84,7 @@ std::shared_ptr<const KeptMessageFile> KeptMessageFile::Keep(const QString& path
     }
     const auto size = static_cast<qint64>(info.st_size);
     return std::make_shared<const KeptMessageFile>(
-        Token{}, std::make_shared<const Descriptor>(fd, size, info.st_mtim), 0, size);
+        Token{}, std::make_shared<const Descriptor>(fd, size, info.st_mtim, std::move(plainText)), 0, size);
 }
 
 std::shared_ptr<const KeptMessageFile> KeptMessageFile::Adopt(int fd) {
@@ -140,6 +145,19 @@ std::optional<QByteArray> KeptMessageFile::HeaderBlock() const {
     }
     block.squeeze();
     return block;
+}
+
+bool KeptMessageFile::DecodesPlainText() const {
+    // The reader reads a whole file: a message that is a stretch of one has none.
+    return file_->plainText && offset_ == 0 && size_ == file_->size;
+}
+
+std::optional<QByteArray> KeptMessageFile::DecodedPlainText() const {
+    if (!DecodesPlainText() || !file_->Unchanged()) return std::nullopt;
+    // The descriptor opens again by its number whatever became of its name.
+    std::optional<QByteArray> text = file_->plainText(QStringLiteral("/proc/self/fd/%1").arg(file_->fd));
+    if (!file_->Unchanged()) return std::nullopt;
+    return text;
 }
 
 }  // namespace modGeneral

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,7 +21,10 @@ public:
     // user's with a single name, or when the kept files hold their share of
     // the process's descriptors already (the caller then reads the bytes into
     // memory).
-    static std::shared_ptr<const KeptMessageFile> Keep(const QString& path);
+    // The message's plain text, decoded from the file at path (one that
+    // opens the kept descriptor); none when it cannot be read.
+    using TextReader = std::function<std::optional<QByteArray>(const QString& path)>;
+    static std::shared_ptr<const KeptMessageFile> Keep(const QString& path, TextReader plainText = {});
     // The file this process made and wrote itself, open at fd, as it is
     // now; it takes the descriptor over, which is open already whatever the
     // kept files' share (and closes it when its state cannot be read).
@@ -43,6 +47,10 @@ public:
     // The bytes up to and including the first empty line (all of them when
     // there is none); none as for Read.
     std::optional<QByteArray> HeaderBlock() const;
+    // Whether the file was kept with a reader of its plain text; and that
+    // text, decoded when asked (none without a reader, or as for Read).
+    bool DecodesPlainText() const;
+    std::optional<QByteArray> DecodedPlainText() const;
 
     struct Descriptor;
 

@@ -117,6 +117,10 @@ void SetPlainText(StoredMessage& message, QByteArray bytes) {
             return;
         }
     }
+    if (message.File && bytes.size() >= kHeldPlainTextBytes && message.File->DecodesPlainText()) {
+        message.PlainTextFrom = kDecodedWhenRead;
+        return;
+    }
     // Made for the worst case: the record keeps only what the text needs.
     bytes.squeeze();
     message.PlainText = std::move(bytes);
@@ -129,6 +133,8 @@ QString ListDateText(const std::optional<QDateTime>& date) {
 QString DateText(const StoredMessage& message) { return ListDateText(message.Date); }
 
 TextBytes PlainTextStretch(const StoredMessage& message) {
+    if (message.PlainTextFrom == kDecodedWhenRead && message.File)
+        return {message.File->DecodedPlainText().value_or(QByteArray()), 0, true};
     if (message.PlainTextFrom < 0) return {message.PlainText, 0, true};
     if (message.File) return {message.File->ReadFrom(message.PlainTextFrom).value_or(QByteArray()), 0, true};
     if (message.PlainTextFrom <= message.Body.size()) return {message.Body, message.PlainTextFrom, true};

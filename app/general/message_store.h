@@ -20,6 +20,11 @@
 
 namespace modGeneral {
 
+// A plain text this long or longer that is not the end of the message's
+// bytes is not held when the message's file can decode it again.
+constexpr qint64 kHeldPlainTextBytes = 64 << 10;
+constexpr qint64 kDecodedWhenRead = -2;
+
 struct StoredMessage {
     bool New = false;     // not among the account's messages of its last check
     bool Spam = false;    // a rule marked it as spam
@@ -32,7 +37,8 @@ struct StoredMessage {
     int64_t Size = 0;               // KB
     // The decoded text/plain part in UTF-8 (read it with PlainTextOf); kept
     // once: when it is the end of the message's bytes, PlainText is empty and
-    // PlainTextFrom says where in them it starts.
+    // PlainTextFrom says where in them it starts; a long one that is not is
+    // decoded from File when read (PlainTextFrom is kDecodedWhenRead).
     QByteArray PlainText;
     qint64 PlainTextFrom = -1;
     QString Uid;  // the server's unique identifier
@@ -91,7 +97,8 @@ std::optional<QByteArray> MessageBytes(const StoredMessage& message, qint64 limi
 QByteArray PlainTextBytes(const StoredMessage& message);
 QString PlainTextOf(const StoredMessage& message);
 // Gives message its plain text, kept once: not held again when it is the
-// end of the message's bytes, in Body or in its file.
+// end of the message's bytes, in Body or in its file, nor when it is long
+// and the file decodes it again.
 void SetPlainText(StoredMessage& message, QByteArray utf8);
 
 // The date as the list, the preview and a reply show it:

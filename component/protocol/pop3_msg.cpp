@@ -85,7 +85,7 @@ void CPop3Msg::PrepareDownload(bool headersOnly) {
     headersOnlyFlag = headersOnly;
     bytesMissing = false;
     DropCaches();
-    if (headersOnly) memoryData.Reset();
+    if (headersOnly) ResetMemoryData();
 }
 
 void CPop3Msg::SetFilename(std::u16string name) {
@@ -203,7 +203,7 @@ void CPop3Msg::DropDownload() {
     bytesMissing = true;
     // A headers download fills the memory data only.
     if (headersOnlyFlag) {
-        memoryData.Reset();
+        ResetMemoryData();
         return;
     }
     if (filename8.empty()) return;
@@ -218,11 +218,16 @@ void CPop3Msg::DropDownload() {
     if (truncate(filename8.c_str(), 0) != 0) return;
 }
 
+transport::Buffer& CPop3Msg::MemoryData() {
+    if (!memoryData) memoryData = std::make_unique<transport::Buffer>();
+    return *memoryData;
+}
+
 bool CPop3Msg::AppendMemoryLine(std::string_view line) {
     DropCaches();
     // Reserved at once, so that the line never goes in without its end.
     std::uint8_t* const at = line.size() + 2 <= transport::Buffer::kMaxReserve
-                                 ? memoryData.Reserve(static_cast<std::uint32_t>(line.size() + 2))
+                                 ? MemoryData().Reserve(static_cast<std::uint32_t>(line.size() + 2))
                                  : nullptr;
     if (at == nullptr) return false;
     std::memcpy(at, line.data(), line.size());
@@ -232,7 +237,7 @@ bool CPop3Msg::AppendMemoryLine(std::string_view line) {
 
 bool CPop3Msg::AppendMemoryPiece(std::string_view piece) {
     DropCaches();
-    return piece.size() <= transport::Buffer::kMaxReserve && memoryData.AppendString(piece);
+    return piece.size() <= transport::Buffer::kMaxReserve && MemoryData().AppendString(piece);
 }
 
 std::optional<std::string_view> CPop3Msg::BytesInMemory() const {
@@ -240,7 +245,9 @@ std::optional<std::string_view> CPop3Msg::BytesInMemory() const {
     // The last retrieval was headers only: its text is in memory even when a
     // file remains from an earlier whole retrieval.
     if (headersOnlyFlag)
-        return std::string_view(reinterpret_cast<const char*>(memoryData.GetData()), memoryData.GetLength());
+        return memoryData ? std::string_view(reinterpret_cast<const char*>(memoryData->GetData()),
+                                             memoryData->GetLength())
+                          : std::string_view();
     if (bodyHeld) return std::string_view(spool.Held());
     return std::nullopt;
 }

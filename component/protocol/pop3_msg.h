@@ -173,6 +173,10 @@ private:
     };
 
     com::HRESULT ReportError(std::int32_t code);
+    transport::Buffer& MemoryData();
+    void ResetMemoryData() {
+        if (memoryData) memoryData->Reset();
+    }
     // Drops everything read from the file or memory data: the bytes changed.
     void DropCaches();
     const Content& ReadContent();
@@ -206,7 +210,9 @@ private:
     bool ownsFile = false;
     CqelPop3Com* owner = nullptr;  // not counted; cleared when the component goes
     bool headersOnlyFlag = false;
-    transport::Buffer memoryData;
+    // What a headers download brings, made when one first needs it: a
+    // mailbox of whole downloads holds (and wipes) no block per message.
+    std::unique_ptr<transport::Buffer> memoryData;
     MessageSpool spool;
     // The whole message lies in the spool's memory and has no file yet.
     bool bodyHeld = false;

@@ -62,7 +62,7 @@ void CPop3Msg::ReplaceContent(const std::string& path) {
     DropCaches();
     partSource.reset();
     if (ownsFile && !filename8.empty()) unlink(filename8.c_str());
-    memoryData.Reset();
+    ResetMemoryData();
     spool.Release();
     bodyHeld = false;
     Filename = text::FromAnsi(path);

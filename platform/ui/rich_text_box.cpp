@@ -1,9 +1,30 @@
 #include "platform/ui/rich_text_box.h"
 
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 
 namespace vb {
+namespace {
+
+// A row ends at the last break opportunity that fits, found by measuring up
+// to the next one: a run with none costs a time that grows with the square
+// of its length. A run this long fits no row, so it is broken anywhere
+// whatever the mode; past it the view breaks anywhere from the start.
+constexpr qsizetype kLongestUnbrokenRun = 5000;
+
+bool HasLongUnbrokenRun(const QString& text) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype last = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at != -1; at = breaks.toNextBoundary()) {
+        if (at - last > kLongestUnbrokenRun) return true;
+        last = at;
+    }
+    return false;
+}
+
+}  // namespace
+
 RichTextBox::RichTextBox(QWidget* parent) : Control<QTextEdit>(parent) {
     setAcceptRichText(false);  // pasted text comes in plain
     setLineWrapMode(QTextEdit::WidgetWidth);
@@ -11,7 +32,16 @@ RichTextBox::RichTextBox(QWidget* parent) : Control<QTextEdit>(parent) {
 
 QString RichTextBox::Text() const { return FromQtLines(toPlainText()); }
 
-void RichTextBox::SetText(const QString& text) { setPlainText(ToQtLines(text)); }
+void RichTextBox::SetText(const QString& text) {
+    const QString lines = ToQtLines(text);
+    const QTextOption::WrapMode wrap = HasLongUnbrokenRun(lines) ? QTextOption::WrapAnywhere
+                                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (wordWrapMode() != wrap) {
+        clear();  // the old text is not laid out again in the new mode
+        setWordWrapMode(wrap);
+    }
+    setPlainText(lines);
+}
 
 int RichTextBox::SelStart() const { return textCursor().selectionStart(); }
 

@@ -114,7 +114,16 @@ std::shared_ptr<const modGeneral::KeptMessageFile> KeepMessageFile(IPop3Msg& mes
     if (name.isEmpty() || !ComponentTempFolder(file.path()) ||
         !file.fileName().startsWith(QLatin1String("POP3")) || file.fileName().size() != 10)
         return nullptr;
-    return modGeneral::KeptMessageFile::Keep(name);
+    return modGeneral::KeptMessageFile::Keep(name, [](const QString& path) -> std::optional<QByteArray> {
+        // A message object of its own reads the file as the component read
+        // the download.
+        com::ComPtr<IPop3Msg> kept = CreateMessageObject();
+        const com::Bstr file(path.toStdU16String());
+        if (!kept || com::FAILED(kept->put_Filename(file.Get()))) return std::nullopt;
+        com::Bstr text;
+        if (com::FAILED(kept->get_PlainText(text.ReleaseAndGetAddressOf()))) return std::nullopt;
+        return QStringView(text.Get(), static_cast<qsizetype>(text.Length())).toUtf8();
+    });
 }
 
 bool MarkedForDeletion(IPop3Msg& message) {

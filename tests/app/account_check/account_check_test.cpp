@@ -435,7 +435,9 @@ TEST_F(AccountCheck, ABodyRuleFindsItsWordWhereverTheMessageIsKept) {
         const char* encoding;  // the body's Content-Transfer-Encoding, none when empty
         bool filesFull;
     };
-    const std::string plain = "line ";
+    // About 20 bytes a line: the large messages are past the size that
+    // keeps a message in the component's file.
+    const std::string plain = "a plain line ";
     for (const Row& r :
          {Row{"small", 20, false, "", false}, Row{"small, at the end", 20, true, "", false},
           Row{"large", kLargeLines, false, "", false}, Row{"large, at the end", kLargeLines, true, "", false},
@@ -463,9 +465,11 @@ TEST_F(AccountCheck, ABodyRuleFindsItsWordWhereverTheMessageIsKept) {
             Check();
         }
         ASSERT_EQ(gAccounts[1].MsgCount, 2);
-        for (int16_t m = 1; m <= 2; ++m)
+        for (int16_t m = 1; m <= 2; ++m) {
             EXPECT_EQ(Msg(1, m).Spam, Msg(1, m).Subject == QLatin1String(r.name))
                 << Msg(1, m).Subject.toStdString();
+            EXPECT_EQ(MessageByteCount(Msg(1, m)) >= 1 << 20, r.lines == kLargeLines);
+        }
         EXPECT_EQ(gAccounts[1].SpamCount, 1);
     }
     SetLiveRules({});

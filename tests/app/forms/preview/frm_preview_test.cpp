@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -26,10 +30,12 @@
 #include "tests/app/forms/laid_out_main_window.h"
 #include "tests/app/forms/preview/preview_button.h"
 #include "tests/app/stored_messages.h"
+#include "tests/support/thread_cpu.h"
 
 using namespace frmPreviewElements;  // tbrButtons(tbrButtons::kExit)
 
 using namespace modGeneral;
+using test_support::ThreadCpuMs;
 
 namespace {
 
@@ -435,6 +441,37 @@ TEST_F(FrmPreview, MessageMenuOfTheMainWindow) {
     main.mQuitting = true;
     vb::Forms::Unload<frmMain>();
     EXPECT_FALSE(vb::Forms::IsLoaded<frmPreview>()) << "the main window's end closes the preview";
+}
+
+// A line with no break opportunity wraps at the margin without holding up
+// the window; ordinary text still wraps only where a word ends.
+TEST_F(FrmPreview, ALineWithoutSpacesWrapsAtTheMarginWithoutHoldingUpTheWindow) {
+    struct Row {
+        const char* name;
+        QString line;
+        bool atWords;
+    };
+    for (const Row& row : {Row{"words", QStringLiteral("a line of ordinary words ").repeated(40), true},
+                           Row{"no spaces", QString(1'500'000, QLatin1Char('x')), false}}) {
+        SCOPED_TRACE(row.name);
+        test_store::Store(2, {{"u9", "a", "Long", row.line, QStringLiteral("Subject: Long\r\n\r\n") + row.line}});
+        modAccounts::gCurrentAccount = 2;
+        const double start = ThreadCpuMs();
+        frmPreview& form = Open(1);
+        // Both views laid out whole, the background steps included.
+        for (QTextEdit* view : form.findChildren<QTextEdit*>()) view->document()->documentLayout()->documentSize();
+        const double spent = ThreadCpuMs() - start;
+        EXPECT_LT(spent, 2000) << "window thread processor time to show it (ms)";
+        EXPECT_TRUE(form.rtbBody.Text().startsWith(row.line.left(1'000'000))) << "the text as it is";
+        const QTextLayout& rows = *form.rtbBody.Document().firstBlock().layout();
+        EXPECT_GT(rows.lineCount(), 1) << "wrapped at the margin";
+        const QString text = form.rtbBody.Document().firstBlock().text();
+        for (int i = 0; row.atWords && i + 1 < rows.lineCount(); ++i) {
+            const QTextLine line = rows.lineAt(i);
+            EXPECT_EQ(text.at(line.textStart() + line.textLength() - 1), QLatin1Char(' ')) << "row " << i;
+        }
+        ASSERT_TRUE(vb::Forms::Unload<frmPreview>());
+    }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The preview's Print, checked in the text of the printed PDF file.
 #include <sys/stat.h>
-#include <time.h>
 
 #include <gtest/gtest.h>
 #include <QAbstractTextDocumentLayout>
@@ -28,8 +27,10 @@
 #include "platform/ui/msg_box.h"
 #include "tests/app/forms/preview/preview_button.h"
 #include "tests/app/stored_messages.h"
+#include "tests/support/thread_cpu.h"
 
 using namespace modGeneral;
+using test_support::ThreadCpuMs;
 
 namespace {
 
@@ -215,14 +216,6 @@ TEST_F(PreviewPrint, PastTheMostPagesItIsRefusedUpFront) {
         EXPECT_FALSE(QFile::exists(pdf_)) << "no page, blank or not";
         EXPECT_TRUE(WaitFor([&form] { return test_preview::Button(form, "Print").Enabled(); }, 10'000));
     }
-}
-
-// The window thread's processor time in ms: unlike the wall clock it does
-// not grow with the machine's load.
-double ThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // A long print leaves the windows answering, from the count through the
