@@ -6,8 +6,8 @@
 
 #include "app/common/line_break.h"
 #include "app/forms/check_runs/connection_test.h"
-#include "app/forms/email_page/email_status_bar.h"
 #include "app/forms/email_page/message_list_refresh.h"
+#include "app/forms/status_bar/email_status_bar.h"
 
 #include <algorithm>
 

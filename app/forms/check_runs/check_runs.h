@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/common/view_slot.h"
-#include "app/forms/check_runs/checks_paused.h"
 #include "app/forms/check_runs/connection_test.h"
+#include "app/forms/common/checks_paused.h"
 #include "app/forms/email_page/email_tab_click.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/general/check_status.h"

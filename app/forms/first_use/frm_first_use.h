@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/common/view_slot.h"
-#include "app/forms/check_runs/checks_paused.h"
+#include "app/forms/common/checks_paused.h"
 #include "app/forms/common/main_window_link.h"
 #include "app/forms/first_use/frm_first_use_design.h"
 #include "platform/ui/form.h"

@@ -1,8 +1,8 @@
 #include "app/forms/main_window/child_window_link.h"
 
 #include "app/forms/check_runs/check_runs.h"
-#include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/common/account_tabs.h"
+#include "app/forms/common/operation_scope.h"
 #include "app/forms/email_page/email_page.h"
 #include "app/forms/rules_page/rules_page.h"
 

@@ -1,7 +1,7 @@
 // What the options ask of the main window: the views each of its parts
 // registers, the failure boxes, dialogs with no check starting meanwhile,
 // and the window's close.
-#include "app/forms/check_runs/checks_paused.h"
+#include "app/forms/common/checks_paused.h"
 #include "app/forms/main_window/frm_main.h"
 #include "app/general/check_status.h"
 #include "platform/ui/msg_box.h"

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "app/common/view_slot.h"
-#include "app/forms/check_runs/checks_paused.h"
+#include "app/forms/common/checks_paused.h"
 #include "app/forms/common/main_window_link.h"
 #include "app/forms/new_mail/frm_message_design.h"
 #include "app/general/check_status.h"

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <optional>
 
-#include "app/forms/check_runs/checks_paused.h"
+#include "app/forms/common/checks_paused.h"
 #include "app/forms/common/main_window_link.h"
 #include "app/forms/rule_file/frm_rule_file_design.h"
 #include "platform/ui/form.h"

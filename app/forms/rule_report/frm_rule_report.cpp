@@ -5,10 +5,10 @@
 
 #include "app/accounts/account_table.h"
 #include "app/common/line_break.h"
-#include "app/forms/check_runs/operation_scope.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/common/child_tool_bar_style.h"
 #include "app/forms/common/child_windows.h"
+#include "app/forms/common/operation_scope.h"
 #include "app/forms/common/pictures.h"
 #include "app/general/check_status.h"
 #include "app/options/option_values.h"

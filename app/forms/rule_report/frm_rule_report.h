@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "app/common/view_slot.h"
-#include "app/forms/check_runs/checks_paused.h"
+#include "app/forms/common/checks_paused.h"
 #include "app/forms/common/main_window_link.h"
 #include "app/forms/rule_report/frm_rule_report_design.h"
 #include "app/rules/rule_report.h"

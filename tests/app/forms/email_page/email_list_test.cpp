@@ -10,9 +10,9 @@
 
 #include "app/accounts/account_table.h"
 #include "app/common/app_settings.h"
-#include "app/forms/email_page/list_tallies.h"
 #include "app/forms/main_window/frm_main.h"
 #include "app/forms/pages_common/window_slots.h"
+#include "app/forms/status_bar/list_tallies.h"
 #include "app/general/check_status.h"
 #include "app/general/message_store.h"
 #include "app/options/option_values.h"

@@ -15,7 +15,7 @@
 #include "app/accounts/account_table.h"
 #include "app/check/schedule.h"
 #include "app/common/app_settings.h"
-#include "app/forms/email_page/email_status_bar.h"
+#include "app/forms/status_bar/email_status_bar.h"
 #include "app/general/check_status.h"
 #include "app/general/message_store.h"
 #include "app/options/option_values.h"

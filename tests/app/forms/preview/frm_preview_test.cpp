@@ -451,26 +451,37 @@ TEST_F(FrmPreview, ALineWithoutSpacesWrapsAtTheMarginWithoutHoldingUpTheWindow) 
         QString line;
         bool atWords;
     };
-    for (const Row& row : {Row{"words", QStringLiteral("a line of ordinary words ").repeated(40), true},
-                           Row{"no spaces", QString(1'500'000, QLatin1Char('x')), false}}) {
+    const QString words = QStringLiteral("a line of ordinary words ").repeated(40);
+    // Stepped through in one window: words again after the long line still
+    // wrap only where a word ends.
+    const std::vector<Row> rows{
+        {"words", words, true}, {"no spaces", QString(1'500'000, QLatin1Char('x')), false}, {"words after", words, true}};
+    std::vector<test_store::Message> messages;
+    for (const Row& row : rows)
+        messages.push_back({"u" + QString::number(messages.size()), "a", "Long", row.line,
+                            QStringLiteral("Subject: Long\r\n\r\n") + row.line});
+    test_store::Store(2, messages);
+    modAccounts::gCurrentAccount = 2;
+    frmPreview* form = nullptr;
+    for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        test_store::Store(2, {{"u9", "a", "Long", row.line, QStringLiteral("Subject: Long\r\n\r\n") + row.line}});
-        modAccounts::gCurrentAccount = 2;
         const double start = ThreadCpuMs();
-        frmPreview& form = Open(1);
+        if (form)
+            Click(*form, "Next");
+        else
+            form = &Open(1);
         // Both views laid out whole, the background steps included.
-        for (QTextEdit* view : form.findChildren<QTextEdit*>()) view->document()->documentLayout()->documentSize();
+        for (QTextEdit* view : form->findChildren<QTextEdit*>()) view->document()->documentLayout()->documentSize();
         const double spent = ThreadCpuMs() - start;
         EXPECT_LT(spent, 2000) << "window thread processor time to show it (ms)";
-        EXPECT_TRUE(form.rtbBody.Text().startsWith(row.line.left(1'000'000))) << "the text as it is";
-        const QTextLayout& rows = *form.rtbBody.Document().firstBlock().layout();
-        EXPECT_GT(rows.lineCount(), 1) << "wrapped at the margin";
-        const QString text = form.rtbBody.Document().firstBlock().text();
-        for (int i = 0; row.atWords && i + 1 < rows.lineCount(); ++i) {
-            const QTextLine line = rows.lineAt(i);
+        EXPECT_TRUE(form->rtbBody.Text().startsWith(row.line.left(1'000'000))) << "the text as it is";
+        const QTextLayout& lines = *form->rtbBody.Document().firstBlock().layout();
+        EXPECT_GT(lines.lineCount(), 1) << "wrapped at the margin";
+        const QString text = form->rtbBody.Document().firstBlock().text();
+        for (int i = 0; row.atWords && i + 1 < lines.lineCount(); ++i) {
+            const QTextLine line = lines.lineAt(i);
             EXPECT_EQ(text.at(line.textStart() + line.textLength() - 1), QLatin1Char(' ')) << "row " << i;
         }
-        ASSERT_TRUE(vb::Forms::Unload<frmPreview>());
     }
 }
 

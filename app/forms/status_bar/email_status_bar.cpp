@@ -1,9 +1,9 @@
-#include "app/forms/email_page/email_status_bar.h"
+#include "app/forms/status_bar/email_status_bar.h"
 
 #include "app/accounts/account_table.h"
 #include "app/check/schedule.h"
-#include "app/forms/email_page/list_tallies.h"
 #include "app/forms/pages_common/window_slots.h"
+#include "app/forms/status_bar/list_tallies.h"
 
 namespace forms {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/forms/check_runs/checks_paused.h"
+#include "app/forms/common/checks_paused.h"
 #include "app/general/server_operation.h"
 #include "platform/loop/handler_barrier.h"
 

@@ -1,4 +1,4 @@
-#include "app/forms/preview/attachment_names.h"
+#include "app/forms/server_session/attachment_names.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "app/forms/check_runs/checks_paused.h"
+#include "app/forms/common/checks_paused.h"
 
 #include "app/forms/common/main_window_link.h"
 

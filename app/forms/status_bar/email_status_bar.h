@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/forms/email_page/status_bar_tips.h"
 #include "app/forms/main_window/frm_main_design.h"
+#include "app/forms/status_bar/status_bar_tips.h"
 #include "app/general/check_status.h"
 
 namespace forms {

@@ -1,4 +1,4 @@
-#include "app/forms/email_page/status_bar_tips.h"
+#include "app/forms/status_bar/status_bar_tips.h"
 
 #include "app/common/date_text.h"
 

@@ -1,4 +1,4 @@
-#include "app/forms/check_runs/operation_scope.h"
+#include "app/forms/common/operation_scope.h"
 
 namespace forms {
 
