@@ -30,6 +30,18 @@ src=$(dirname "$0")/../..
 if grep -rn --include='*.cpp' --include='*.h' -E '\bcontrols\(\)' "$src/app" | grep -v 'app/forms/main_window/frm_main.h:'; then
   echo "the program's own code reaches the main window's controls through its accessor"; status=1
 fi
+# The windows' folders include each other one way only, and from the main
+# window's folder a page takes its generated design alone: the window stands
+# above its pages and the parts they share.
+includes=$(grep -rn --include='*.cpp' --include='*.h' '^#include "app/forms/' "$src/app" | grep -v '_design\.h"')
+if grep -v -e '/app/forms/main_window/' -e '/app/main/' <<<"$includes" | grep 'include "app/forms/main_window/'; then
+  echo "a part below the main window includes from the window's folder"; status=1
+fi
+edges=$(sed -nE 's|^.*/app/forms/([a-z_]+)/[^:]*:[0-9]+:#include "app/forms/([a-z_]+)/.*|\1 \2|p' <<<"$includes" |
+        awk '$1 != $2' | sort -u)
+if ! loop=$(tsort <<<"$edges" 2>&1 >/dev/null); then
+  echo "the windows' folders include each other in a circle:"; echo "$loop"; status=1
+fi
 for program in "$@"; do
   if readelf -d "$program" | grep -E "NEEDED.*libQt6(Widgets|Gui)"; then
     echo "$(basename "$program") links a widget library"; status=1

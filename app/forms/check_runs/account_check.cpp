@@ -264,6 +264,9 @@ bool CheckRuns::DownloadAccountMessages(int16_t a, int16_t serverCount) {
     // store has it all now, so a fresh object takes the old one's place and
     // the mailbox is held once.
     session_.RenewComponent();
+    // What the large messages' objects held while they were read goes with
+    // them at once: given back while the check goes on.
+    forms::ReturnFreedMemory();
     LetLoopRun();
     if (!read) return false;
     AccountRow(a).Messages = std::move(*read);
