@@ -305,7 +305,8 @@ void CheckRuns::CheckAccount(int16_t a) {
     using namespace modGeneral;
     if (a < 1 || a > gAccountCount) return;
     gAccounts[a].Checked = true;
-    list_.ClearMessageList();
+    // The old rows are freed off the window's thread.
+    forms::FreeElsewhere(list_.TakeMessageRows());
     RetrieveAccountMessages(a);
     gAccounts[a].Result =
         modCheck::CheckResultText(gAccounts[a].Name, gAccounts[a].Connected, gAccounts[a].MsgCount,

@@ -2,13 +2,12 @@
 // message buttons and the status bar around it, and the sort by a column.
 #include "app/accounts/account_table.h"
 #include "app/check/message_sort.h"
-#include "app/forms/check_runs/freed_memory.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/email_page/email_page.h"
-#include "app/forms/status_bar/email_status_bar.h"
-#include "app/forms/status_bar/list_tallies.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/forms/pages_common/window_slots.h"
+#include "app/forms/status_bar/email_status_bar.h"
+#include "app/forms/status_bar/list_tallies.h"
 #include "app/general/check_status.h"
 #include "app/general/message_ref.h"
 #include "app/general/message_store.h"
@@ -85,9 +84,9 @@ void EmailPage::FillMessageList(int16_t account) {
     ShowListStatus(account);
 }
 
-void EmailPage::ClearMessageList() {
+std::vector<std::unique_ptr<QTreeWidgetItem>> EmailPage::TakeMessageRows() {
     listed_.clear();
-    forms::FreeElsewhere(c_.lvwEmail.TakeItems());
+    return c_.lvwEmail.TakeItems();
 }
 
 void EmailPage::EnableMessageList(bool on) { c_.lvwEmail.SetEnabled(on); }

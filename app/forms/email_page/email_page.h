@@ -65,7 +65,7 @@ public:
     // message buttons and menu entries disabled until a row is chosen, and
     // status-bar panels 1 to 4.
     void FillMessageList(int16_t account) override;
-    void ClearMessageList() override;
+    std::vector<std::unique_ptr<QTreeWidgetItem>> TakeMessageRows() override;
     // The list takes the user's clicks (the window with accounts), or not.
     void EnableMessageList(bool on);
     // While frozen (a server operation runs) the list's selection stays.
