@@ -161,7 +161,7 @@ void AccountsPage::ShowNoAccounts() {
     tray_.MarkAutoCheckOff();
     modOptions::SaveOptions();
     status_.ShowNoAccounts();
-    c_.lvwEmail.ClearItems();
+    list_.TakeMessageRows();  // the rows go with the last account
     modGeneral::gPrevAccount = 0;
     ResetBlankAccount();
     host_.DisableEmailControls();

@@ -306,7 +306,7 @@ void CheckRuns::CheckAccount(int16_t a) {
     if (a < 1 || a > gAccountCount) return;
     gAccounts[a].Checked = true;
     // The old rows are freed off the window's thread.
-    forms::FreeElsewhere(c_.lvwEmail.TakeItems());
+    forms::FreeElsewhere(list_.TakeMessageRows());
     RetrieveAccountMessages(a);
     gAccounts[a].Result =
         modCheck::CheckResultText(gAccounts[a].Name, gAccounts[a].Connected, gAccounts[a].MsgCount,

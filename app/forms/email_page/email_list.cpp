@@ -4,10 +4,10 @@
 #include "app/check/message_sort.h"
 #include "app/forms/common/account_tabs.h"
 #include "app/forms/email_page/email_page.h"
-#include "app/forms/status_bar/email_status_bar.h"
-#include "app/forms/status_bar/list_tallies.h"
 #include "app/forms/main_window/frm_main_design.h"
 #include "app/forms/pages_common/window_slots.h"
+#include "app/forms/status_bar/email_status_bar.h"
+#include "app/forms/status_bar/list_tallies.h"
 #include "app/general/check_status.h"
 #include "app/general/message_ref.h"
 #include "app/general/message_store.h"
@@ -83,6 +83,15 @@ void EmailPage::FillMessageList(int16_t account) {
     FillRows(account);
     ShowListStatus(account);
 }
+
+std::vector<std::unique_ptr<QTreeWidgetItem>> EmailPage::TakeMessageRows() {
+    listed_.clear();
+    return c_.lvwEmail.TakeItems();
+}
+
+void EmailPage::EnableMessageList(bool on) { c_.lvwEmail.SetEnabled(on); }
+
+void EmailPage::FreezeListSelection(bool frozen) { c_.lvwEmail.SetSelectionFrozen(frozen); }
 
 void EmailPage::FillRows(int16_t a) {
     using namespace modAccounts;

@@ -65,6 +65,11 @@ public:
     // message buttons and menu entries disabled until a row is chosen, and
     // status-bar panels 1 to 4.
     void FillMessageList(int16_t account) override;
+    std::vector<std::unique_ptr<QTreeWidgetItem>> TakeMessageRows() override;
+    // The list takes the user's clicks (the window with accounts), or not.
+    void EnableMessageList(bool on);
+    // While frozen (a server operation runs) the list's selection stays.
+    void FreezeListSelection(bool frozen);
     // The account's tab icon on both tab strips: error, mail or no mail,
     // and "Disabled" for an account switched off.
     void SetAccountTabIcon(int16_t account) override;

@@ -35,7 +35,7 @@ void frmMain::EnableMainControls() {
     using namespace forms::bar;
     for (int16_t i : {kEmailHelp, kStartEmailClient, kCheckAll, kClose, kAccountsHelp, kRulesHelp})
         tbrButtons(i).Buttons(1).SetEnabled(true);
-    lvwEmail.SetEnabled(true);
+    email_.EnableMessageList(true);
     tray_.SetTrayEntriesEnabled(true);
 }
 
@@ -53,6 +53,6 @@ void frmMain::DisableEmailControls() {
     for (const char16_t* key : kAccountButtons) tbrAcnts.Buttons(QString::fromUtf16(key)).SetEnabled(false);
     tbrButtons(forms::bar::kStartEmailClient).Buttons(1).SetEnabled(false);
     tbrButtons(forms::bar::kCheckAll).Buttons(1).SetEnabled(false);
-    lvwEmail.SetEnabled(false);
+    email_.EnableMessageList(false);
     tray_.SetTrayEntriesEnabled(false);
 }

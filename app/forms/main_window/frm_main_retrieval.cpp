@@ -32,7 +32,7 @@ void frmMain::SetRetrievalMode(bool enable, bool showStop) {
     tabs_.SetEnabled(enable);
     // The list stays readable, but neither its order nor its selection moves
     // under an operation that acts on the messages it shows.
-    lvwEmail.SetSelectionFrozen(!enable);
+    email_.FreezeListSelection(!enable);
     tbrButtons(forms::bar::kEmailHelp).Buttons(1).SetEnabled(enable);
     for (int16_t i : {forms::bar::kStartEmailClient, forms::bar::kCheckAll, forms::bar::kClose})
         tbrButtons(i).SetEnabled(enable);
