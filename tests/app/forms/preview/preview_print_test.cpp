@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
@@ -231,6 +232,9 @@ TEST_F(PreviewPrint, ALongPrintLeavesTheWindowAnsweringAndCancelLeavesNoFile) {
     // they finish it here first, so that only the print's own work is timed.
     for (QTextEdit* view : form.findChildren<QTextEdit*>())
         view->document()->documentLayout()->documentSize();
+    // The windows of the tests before this one go now, not in the timed loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
     // The work the window's thread does between two turns of its loop.
     double last = 0;
     double longest = 0;
