@@ -141,7 +141,10 @@ std::optional<std::vector<modGeneral::StoredMessage>> ReadDownloaded(forms::Serv
     std::vector<modGeneral::StoredMessage> messages;
     messages.reserve(static_cast<size_t>(count));
     // The messages held in memory go to one file, each record keeping its
-    // header block: nothing shows the rest until a message is opened.
+    // header block: nothing shows the rest until a message is opened. They
+    // are handed to the file a batch at a time; a record keeps its whole
+    // bytes until they are written, so one that could not be stays whole in
+    // memory.
     modGeneral::MessageSpoolFile spool;
     struct Spooled {
         size_t record;
@@ -149,6 +152,23 @@ std::optional<std::vector<modGeneral::StoredMessage>> ReadDownloaded(forms::Serv
         qint64 size;
     };
     std::vector<Spooled> spooled;
+    std::vector<size_t> queued;
+    std::vector<QByteArray> batch;
+    qint64 batchBytes = 0;
+    // The records whose bytes are written keep only their header blocks.
+    const auto dropWritten = [&](const std::vector<qint64>& starts) {
+        for (const qint64 at : starts) {
+            modGeneral::StoredMessage& stored = messages[queued[spooled.size()]];
+            spooled.push_back({queued[spooled.size()], at, stored.Body.size()});
+            stored.Body = HeaderBlockOf(stored.Body);
+        }
+    };
+    const auto queueBatch = [&] {
+        spool.Write(std::exchange(batch, {}));
+        batchBytes = 0;
+        dropWritten(spool.TakeWritten());
+    };
+    constexpr qint64 kBatchBytes = 256 * 1024;
     LoopTurns turns;
     for (int m = 1; m <= count; ++m) {
         const auto index = static_cast<size_t>(m - 1);
@@ -157,18 +177,20 @@ std::optional<std::vector<modGeneral::StoredMessage>> ReadDownloaded(forms::Serv
         if (message) {
             incomplete = incomplete || modCheck::LooksCutShort(*message);
             modGeneral::StoredMessage stored = modCheck::ToStoredMessage(std::move(*message));
-            if (!stored.File && !stored.Body.isEmpty()) {
-                if (const std::optional<qint64> at = spool.Append(stored.Body)) {
-                    spooled.push_back({messages.size(), *at, stored.Body.size()});
-                    stored.Body = HeaderBlockOf(stored.Body);
-                }
+            if (!stored.File && !stored.Body.isEmpty() && spool.Opened()) {
+                queued.push_back(messages.size());
+                batch.push_back(stored.Body);
+                batchBytes += stored.Body.size();
             }
             messages.push_back(std::move(stored));
+            if (batchBytes >= kBatchBytes) queueBatch();
         } else {
             ++unread;
         }
         if (turns.GiveWay() && stop) return std::nullopt;
     }
+    queueBatch();
+    dropWritten(spool.Finish());
     if (const std::shared_ptr<const modGeneral::KeptMessageFile> file = spool.Keep())
         for (const Spooled& s : spooled) messages[s.record].File = file->Slice(s.at, s.size);
     return messages;
