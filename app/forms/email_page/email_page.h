@@ -113,8 +113,8 @@ public:
     void lvwEmail_MouseMove(int Button, int Shift, int x, int y);
 
     // The list row under the pointer (0 = none) and whether the user chose one.
-    int16_t hoverItem_ = 0;
-    bool itemSelected_ = false;
+    int16_t mHoverItem = 0;
+    bool mItemSelected = false;
 
     // ---- message menu ----
     // The preview window with the message of the list's current row; an
@@ -191,7 +191,7 @@ private:
     // What each row of the list shows, in row order, from the last fill.
     std::vector<modGeneral::MessageRef> listed_;
     // The message list's tooltip, for the window's lifetime.
-    ToolTip listToolTip_;
+    ToolTip mListToolTip;
     // The row and column whose tip was set last.
     int16_t tipRow_ = 0;
     int16_t tipColumn_ = 0;

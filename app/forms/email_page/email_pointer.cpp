@@ -32,15 +32,15 @@ int16_t TipColumnAt(int x, int w1, int w2, int w3) {
 }  // namespace
 
 void EmailPage::CreateListToolTip() {
-    listToolTip_.Create(window_);
-    listToolTip_.SetMaxTipWidth(240);
-    listToolTip_.SetDelayTime(2, 5000);  // how long a tip stays
-    listToolTip_.AddTool(c_.lvwEmail);
-    listToolTip_.SetToolText(c_.lvwEmail, QString());
-    listToolTip_.SetBackColor(0xE0FEFC);
-    listToolTip_.SetForeColor(0);
-    listToolTip_.SetMargin(0, 2);
-    listToolTip_.SetMargin(2, 2);
+    mListToolTip.Create(window_);
+    mListToolTip.SetMaxTipWidth(240);
+    mListToolTip.SetDelayTime(2, 5000);  // how long a tip stays
+    mListToolTip.AddTool(c_.lvwEmail);
+    mListToolTip.SetToolText(c_.lvwEmail, QString());
+    mListToolTip.SetBackColor(0xE0FEFC);
+    mListToolTip.SetForeColor(0);
+    mListToolTip.SetMargin(0, 2);
+    mListToolTip.SetMargin(2, 2);
 }
 
 void EmailPage::WirePointerEvents() {
@@ -70,7 +70,7 @@ void EmailPage::FollowShownMessage(int16_t account, int16_t msg) {
         item.SetSelected(true);
         c_.lvwEmail.scrollToItem(item.QtItem());
         modGeneral::gCurrentMsg = static_cast<int16_t>(row);
-        itemSelected_ = true;
+        mItemSelected = true;
         EnableMessageCommands(true);
         return;
     }
@@ -78,14 +78,14 @@ void EmailPage::FollowShownMessage(int16_t account, int16_t msg) {
 
 void EmailPage::lvwEmail_ItemClick() {
     HideExtraColumns();
-    itemSelected_ = true;
-    hoverItem_ = 1;
+    mItemSelected = true;
+    mHoverItem = 1;
 }
 
 void EmailPage::lvwEmail_Click() {
     if (ShownMessageCount() == 0) return;
     modGeneral::gCurrentMsg = static_cast<int16_t>(c_.lvwEmail.SelectedItem());
-    if (itemSelected_) {
+    if (mItemSelected) {
         EnableMessageCommands(true);
         return;
     }
@@ -102,7 +102,7 @@ void EmailPage::lvwEmail_DblClick() {
 
 void EmailPage::lvwEmail_MouseDown(int, int, int, int) {
     // A press beside the rows leaves the keyboard focus off the list.
-    if (hoverItem_ == 0) c_.cmdTakeFocus.SetFocus();
+    if (mHoverItem == 0) c_.cmdTakeFocus.SetFocus();
 }
 
 void EmailPage::lvwEmail_MouseUp(int Button, int, int, int) {
@@ -110,20 +110,20 @@ void EmailPage::lvwEmail_MouseUp(int Button, int, int, int) {
     // The commands follow the row under the pointer before the menu opens.
     lvwEmail_Click();
     window_.PopupMenu(c_.mnuEmailPopMenu);
-    itemSelected_ = hoverItem_ >= 1;
+    mItemSelected = mHoverItem >= 1;
 }
 
 void EmailPage::lvwEmail_GotFocus() {
-    if (hoverItem_ == 0) c_.cmdTakeFocus.SetFocus();
+    if (mHoverItem == 0) c_.cmdTakeFocus.SetFocus();
     HideExtraColumns();
 }
 
 void EmailPage::ForgetListHover() {
-    itemSelected_ = false;
-    hoverItem_ = 0;
+    mItemSelected = false;
+    mHoverItem = 0;
     tipRow_ = 0;
     tipColumn_ = 0;
-    listToolTip_.SetToolText(c_.lvwEmail, QString());
+    mListToolTip.SetToolText(c_.lvwEmail, QString());
 }
 
 void EmailPage::lvwEmail_MouseMove(int, int, int x, int y) {
@@ -131,15 +131,15 @@ void EmailPage::lvwEmail_MouseMove(int, int, int x, int y) {
     const int16_t row = static_cast<int16_t>(c_.lvwEmail.HitTest(x, y));
     // A row the store does not hold (a list not yet refilled) counts as none.
     if (row < 1 || row > ShownMessageCount()) return ForgetListHover();
-    hoverItem_ = row;
+    mHoverItem = row;
 
     const int from = c_.lvwEmail.Column(QStringLiteral("From")).Width();
     const int to = c_.lvwEmail.Column(QStringLiteral("To")).Width();
     const int subject = c_.lvwEmail.Column(QStringLiteral("Subject")).Width();
     const int16_t column = TipColumnAt(x, from, from + to, from + to + subject);
     if (column == 0) return ForgetListHover();
-    if (hoverItem_ == tipRow_ && column == tipColumn_) return;
-    tipRow_ = hoverItem_;
+    if (mHoverItem == tipRow_ && column == tipColumn_) return;
+    tipRow_ = mHoverItem;
 
     // The row's message as the store holds it now.
     const MessageRef* listed = ListedMessage(row);
@@ -162,10 +162,10 @@ void EmailPage::lvwEmail_MouseMove(int, int, int x, int y) {
     if (cell.option == 0) return;
     tipColumn_ = column;
     if (cell.width - cell.margin > window_.TextWidth(cell.text)) {
-        listToolTip_.SetToolText(c_.lvwEmail, QString());
+        mListToolTip.SetToolText(c_.lvwEmail, QString());
         return;
     }
     // Each address of a list on its own line.
     QString tip = cell.text;
-    listToolTip_.SetToolText(c_.lvwEmail, tip.replace(QChar(','), QStringLiteral("\r\n")));
+    mListToolTip.SetToolText(c_.lvwEmail, tip.replace(QChar(','), QStringLiteral("\r\n")));
 }

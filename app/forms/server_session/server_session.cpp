@@ -45,13 +45,13 @@ ServerSession::~ServerSession() { ReleaseComponentObject(); }
 
 void ServerSession::CreateComponentObject() {
     QString error;
-    pop3_ = CreateComponent(error);
-    if (!pop3_) {
+    gPop3 = CreateComponent(error);
+    if (!gPop3) {
         ShowErrorBox(error, QStringLiteral("Start"));
         throw StartupFailure(error.toStdString());
     }
     events_ = com::MakeComObject<ComponentEvents>(static_cast<ComponentEventsView&>(*this), run_.UserStop);
-    pop3_->putref_Notification(events_.Get());
+    gPop3->putref_Notification(events_.Get());
 }
 
 void ServerSession::ReleaseComponentObject() {
@@ -59,7 +59,7 @@ void ServerSession::ReleaseComponentObject() {
     // tells from then on reaches nothing.
     if (events_) events_->Detach();
     events_.Reset();
-    pop3_.Reset();
+    gPop3.Reset();
 }
 
 void ServerSession::PrepareConnection(int16_t a) {
@@ -90,7 +90,7 @@ com::HRESULT ServerSession::DisconnectAccount() {
     c_.tmrRetrieveMessage.SetEnabled(false);
     window_.SetMousePointer(0);
     c_.ProgressBar.SetVisible(false);
-    return pop3_ ? pop3_->Disconnect() : com::S_OK;
+    return gPop3 ? gPop3->Disconnect() : com::S_OK;
 }
 
 void ServerSession::StopSession() {
@@ -109,18 +109,18 @@ void ServerSession::RenewComponent() {
     QString error;
     com::ComPtr<IqelPop3Com> fresh = CreateComponent(error);
     if (!fresh) return;
-    if (pop3_) pop3_->putref_Notification(nullptr);
+    if (gPop3) gPop3->putref_Notification(nullptr);
     fresh->putref_Notification(events_.Get());
-    pop3_ = std::move(fresh);
+    gPop3 = std::move(fresh);
 }
 
 IqelPop3Com& ServerSession::Pop3() {
-    if (!pop3_)
+    if (!gPop3)
         throw CallFailure{false, 91, QStringLiteral("Object variable or With block variable not set")};
-    return *pop3_;
+    return *gPop3;
 }
 
-void ServerSession::Check(com::HRESULT hr) const { forms::Check(hr, pop3_.Get()); }
+void ServerSession::Check(com::HRESULT hr) const { forms::Check(hr, gPop3.Get()); }
 
 void ServerSession::Connect() { Check(Pop3().Connect()); }
 
@@ -146,7 +146,7 @@ com::ComPtr<IPop3Msg> ServerSession::Message(int16_t m) {
     return message;
 }
 
-CallFailure ServerSession::LastError() const { return LastErrorOf(pop3_.Get()); }
+CallFailure ServerSession::LastError() const { return LastErrorOf(gPop3.Get()); }
 
 void ServerSession::StartDownload(int16_t total) {
     CountFromFirst(total);
@@ -209,7 +209,7 @@ void ServerSession::OnCertificateRefused(int32_t code, const QString& reason) {
 void ServerSession::OnProgress(IqelPop3Com* owner, int32_t position, int32_t total) {
     using namespace modGeneral;
     // A replaced object still unwinding its download speaks for nothing.
-    if (owner != pop3_.Get()) return;
+    if (owner != gPop3.Get()) return;
     messageBytes_ = std::max<int64_t>(messageBytes_, position);
     if (run_.UserStop) {
         StopSession();

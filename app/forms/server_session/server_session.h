@@ -51,7 +51,7 @@ public:
     void ReleaseComponentObject();
     // The current object, for a look from outside (the tests); none before
     // the load and after the shutdown.
-    IqelPop3Com* ComponentObject() const { return pop3_.Get(); }
+    IqelPop3Com* ComponentObject() const { return gPop3.Get(); }
 
     // ---- the session ----
     // The component object gets the account's connection settings; the busy
@@ -121,9 +121,10 @@ private:
     Controls c_;
     EmailStatusBar& status_;
     modGeneral::CheckRunState& run_;
-    // What the component object tells the session through, and the object.
+    // What the component object tells the session through, and the one
+    // component object of the program.
     com::ComPtr<ComponentEvents> events_;
-    com::ComPtr<IqelPop3Com> pop3_;
+    com::ComPtr<IqelPop3Com> gPop3;
     // The server certificate this session refused (its verification code,
     // 0 for none, and the reason), which the failure's box names.
     struct RefusedCertificate {

@@ -112,7 +112,7 @@ TEST_F(EmailPointer, ClicksChooseTheMessageAndSwitchTheCommands) {
         });
         Click(c.at, c.button);
         EXPECT_EQ(CommandsEnabled(), c.enabled);
-        EXPECT_EQ(form().email().itemSelected_, c.enabled);
+        EXPECT_EQ(form().email().mItemSelected, c.enabled);
         EXPECT_EQ(form().controls().lvwEmail.SelectedItem(), c.current);
         if (c.enabled) {
             EXPECT_EQ(gCurrentMsg, c.current);
@@ -172,9 +172,9 @@ TEST_F(EmailPointer, CellsTooNarrowForTheirTextGetATip) {
         modOptions::gOpt.FromToolTips = c.fromOption;
         MoveTo(c.at);
         EXPECT_EQ(ListTip(), c.tip);
-        EXPECT_EQ(form().email().hoverItem_, c.hover);
+        EXPECT_EQ(form().email().mHoverItem, c.hover);
         if (c.hover == 0) {
-            EXPECT_FALSE(form().email().itemSelected_);
+            EXPECT_FALSE(form().email().mItemSelected);
         }
         if (c.thenStoreChanges)
             Msg(1, 1).To = QStringLiteral("changed in the store, far too long for the column, commas");
