@@ -26,7 +26,7 @@ std::atomic<int> gKept{0};
 
 // One open file, closed with the last message that reads it.
 struct KeptMessageFile::Descriptor {
-    Descriptor(int fd, qint64 size, timespec modified, TextReader plainText = {})
+    Descriptor(int fd, qint64 size, std::optional<timespec> modified, TextReader plainText = {})
         : fd(fd), size(size), modified(modified), plainText(std::move(plainText)) {
         ++gKept;
     }
@@ -37,11 +37,13 @@ struct KeptMessageFile::Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
 
-    // Whether the file still has the length and time of change it had when kept.
+    // Whether the file still has the length and time of change it had when
+    // kept; a file only this process can write is not asked.
     bool Unchanged() const {
+        if (!modified) return true;
         struct stat info {};
-        return fstat(fd, &info) == 0 && info.st_size == size && info.st_mtim.tv_sec == modified.tv_sec &&
-               info.st_mtim.tv_nsec == modified.tv_nsec;
+        return fstat(fd, &info) == 0 && info.st_size == size && info.st_mtim.tv_sec == modified->tv_sec &&
+               info.st_mtim.tv_nsec == modified->tv_nsec;
     }
     bool ReadAt(qint64 offset, char* into, qint64 length) const {
         while (length > 0) {
@@ -57,7 +59,7 @@ struct KeptMessageFile::Descriptor {
 
     const int fd;
     const qint64 size;
-    const timespec modified;
+    const std::optional<timespec> modified;
     const TextReader plainText;
 };
 
@@ -87,15 +89,10 @@ std::shared_ptr<const KeptMessageFile> KeptMessageFile::Keep(const QString& path
         Token{}, std::make_shared<const Descriptor>(fd, size, info.st_mtim, std::move(plainText)), 0, size);
 }
 
-std::shared_ptr<const KeptMessageFile> KeptMessageFile::Adopt(int fd) {
-    struct stat info {};
-    if (fd < 0 || fstat(fd, &info) != 0) {
-        if (fd >= 0) close(fd);
-        return nullptr;
-    }
-    const auto size = static_cast<qint64>(info.st_size);
+std::shared_ptr<const KeptMessageFile> KeptMessageFile::Adopt(int fd, qint64 size) {
+    if (fd < 0) return nullptr;
     return std::make_shared<const KeptMessageFile>(
-        Token{}, std::make_shared<const Descriptor>(fd, size, info.st_mtim), 0, size);
+        Token{}, std::make_shared<const Descriptor>(fd, size, std::nullopt), 0, size);
 }
 
 KeptMessageFile::KeptMessageFile(Token, std::shared_ptr<const Descriptor> file, qint64 offset, qint64 size)

@@ -25,10 +25,12 @@ public:
     // opens the kept descriptor); none when it cannot be read.
     using TextReader = std::function<std::optional<QByteArray>(const QString& path)>;
     static std::shared_ptr<const KeptMessageFile> Keep(const QString& path, TextReader plainText = {});
-    // The file this process made and wrote itself, open at fd, as it is
-    // now; it takes the descriptor over, which is open already whatever the
-    // kept files' share (and closes it when its state cannot be read).
-    static std::shared_ptr<const KeptMessageFile> Adopt(int fd);
+    // The file without a name that this process made and wrote itself, open
+    // at fd, of size bytes; it takes the descriptor over, which is open
+    // already whatever the kept files' share. Nothing else can write such a
+    // file, so its reads are not checked for a change and it is kept even
+    // where its state cannot be read: its messages have no other copy.
+    static std::shared_ptr<const KeptMessageFile> Adopt(int fd, qint64 size);
     // How many files are kept now, and how many may be at once.
     static int KeptCount();
     static int KeptLimit();

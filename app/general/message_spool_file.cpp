@@ -130,7 +130,7 @@ std::shared_ptr<const KeptMessageFile> MessageSpoolFile::Keep() {
     }
     changed_.notify_all();
     if (writer_.joinable()) writer_.join();
-    kept_ = KeptMessageFile::Adopt(std::exchange(fd_, -1));
+    kept_ = KeptMessageFile::Adopt(std::exchange(fd_, -1), size_);
     return kept_;
 }
 

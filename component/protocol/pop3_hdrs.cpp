@@ -4,6 +4,7 @@
 #include "component/protocol/out_params.h"
 
 #include "platform/com/enum_variant.h"
+#include "platform/text/ascii_case.h"
 #include "platform/text/code_page.h"
 
 namespace component::protocol {
@@ -91,6 +92,12 @@ void CPop3Hdrs::Fill(const mime::Headers& headers) {
         item->Set(h.name, h.value);
         items.push_back(std::move(item));
     }
+}
+
+const std::string* CPop3Hdrs::FirstValue(std::string_view name) const {
+    for (const auto& item : items)
+        if (text::EqualsNoCase(item->Name8(), name)) return &item->Value8();
+    return nullptr;
 }
 
 mime::Headers CPop3Hdrs::Snapshot() const {

@@ -4,6 +4,7 @@
 // changes a header changes what the getters return.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "component/mime/header_block.h"
@@ -53,6 +54,9 @@ public:
     void Fill(const mime::Headers& headers);
     // The current names and values, for the header getters.
     mime::Headers Snapshot() const;
+    // The value of the first header named `name` (in any case), as a getter
+    // finds it in the snapshot, without copying the others; null when none.
+    const std::string* FirstValue(std::string_view name) const;
 
 protected:
     const com::DispatchTable<IPop3Hdrs>& GetDispatchTable() const override;

@@ -5,6 +5,7 @@
 #include "component/mime/attachments.h"
 #include "component/mime/date_parser.h"
 #include "component/mime/decode_to_file.h"
+#include "component/mime/encoded_word.h"
 #include "component/mime/header_block.h"
 #include "component/mime/header_values.h"
 #include "component/mime/text_parts.h"
@@ -104,7 +105,10 @@ mime::Headers CPop3Msg::CurrentHeaders() { return HeaderCollection().Snapshot();
 
 HRESULT CPop3Msg::HeaderGetter(std::string_view name, com::BSTR* value) {
     if (value == nullptr) return E_POINTER;
-    return CopyText(mime::header_text(CurrentHeaders(), name), value);
+    // The one header asked for, read where it is: a message's getters run
+    // for every message of a check.
+    const std::string* raw = HeaderCollection().FirstValue(name);
+    return CopyText(raw ? mime::decode_header_value(*raw) : std::u16string(), value);
 }
 
 HRESULT CPop3Msg::get_Headers(IPop3Hdrs** value) try {
@@ -226,7 +230,8 @@ HRESULT CPop3Msg::get_LimitsReached(std::int32_t* value) try {
 
 HRESULT CPop3Msg::get_Date(com::DATE* value) try {
     if (value == nullptr) return E_POINTER;
-    const std::string date = mime::header_unfolded(CurrentHeaders(), "Date");
+    const std::string* raw = HeaderCollection().FirstValue("Date");
+    const std::string date = raw ? mime::unfold(*raw) : std::string();
     if (IsBlankText(date)) {
         *value = com::CurrentOleDate();
         return S_OK;
