@@ -39,7 +39,7 @@ protected:
     }
 
 private:
-    static constexpr int kAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    static constexpr int kAlignment = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextExpandTabs;
     QString text_;
 };
 
