@@ -3,8 +3,45 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 
 namespace vb {
+
+// A panel's plain text, kept and painted here over its own background: a
+// new text repaints it alone, not the panel's frame around it (a download's
+// progress does many times), and lays nothing out again unless the panel's
+// width follows its text or a picture shares its room. (QLabel::setText
+// lays the whole bar out again at every change.)
+class StatusBar::PanelLabel : public QLabel {
+public:
+    explicit PanelLabel(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setAutoFillBackground(true);
+    }
+
+    void SetText(const QString& text, bool sizesLayout) {
+        if (text == text_) return;
+        text_ = text;
+        if (sizesLayout) updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override {
+        return fontMetrics().boundingRect(QRect(0, 0, 2000, 2000), kAlignment, text_).size();
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        style()->drawItemText(&painter, contentsRect(), kAlignment, palette(), isEnabled(), text_,
+                              foregroundRole());
+    }
+
+private:
+    static constexpr int kAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QString text_;
+};
 
 StatusBar::StatusBar(QWidget* parent) : Control<QWidget>(parent), layout_(new QHBoxLayout(this)) {
     layout_->setContentsMargins(1, 1, 1, 1);
@@ -31,11 +68,7 @@ int StatusBar::AddPanel(const QString& text, int widthTwips, int autoSize, const
     row->setSpacing(2);
     auto* picture = new QLabel(box);
     picture->setVisible(false);
-    auto* label = new QLabel(box);
-    label->setTextFormat(Qt::PlainText);
-    // It paints its own background: a new text repaints it alone, not the
-    // panel's frame around it (a download's progress does many times).
-    label->setAutoFillBackground(true);
+    auto* label = new PanelLabel(box);
     row->addWidget(picture);
     row->addWidget(label, 1);
     // The bar itself sees the pointer moving over any panel.
@@ -57,7 +90,7 @@ QString StatusBar::PanelText(int index) const { return At(index).raw; }
 void StatusBar::SetPanelText(int index, const QString& text) {
     Panel& p = At(index);
     p.raw = text;
-    p.text->setText(ToQtLines(text));
+    p.text->SetText(ToQtLines(text), p.autoSize == sbrContents || !p.picture->isHidden());
 }
 
 QString StatusBar::PanelKey(int index) const { return At(index).key; }
@@ -72,6 +105,8 @@ void StatusBar::SetPanelPicture(int index, const QPixmap& picture) {
     Panel& p = At(index);
     p.picture->setPixmap(picture);
     p.picture->setVisible(!picture.isNull());
+    // The text's room changes with the picture: its width counts again.
+    p.text->updateGeometry();
 }
 
 int StatusBar::PanelLeft(int index) const { return PixelsToTwipsX(At(index).box->x()); }
@@ -88,6 +123,7 @@ void StatusBar::SetPanelWidth(int index, int twips) {
 void StatusBar::SetPanelAutoSize(int index, int autoSize) {
     Panel& p = At(index);
     p.autoSize = autoSize;
+    p.text->updateGeometry();
     const int stretch = autoSize == sbrSpring ? 1 : 0;
     layout_->setStretchFactor(p.box, stretch);
     if (autoSize == sbrSpring) {
@@ -104,7 +140,7 @@ void StatusBar::SetPanelAutoSize(int index, int autoSize) {
 int StatusBar::PanelWidthFor(int index, const QString& text, int pictureWidth) const {
     const Panel& p = At(index);
     const QMargins row = p.box->layout()->contentsMargins();
-    int width = p.text->fontMetrics().horizontalAdvance(ToQtLines(text)) + 2 * p.text->margin() + row.left() +
+    int width = p.text->fontMetrics().horizontalAdvance(ToQtLines(text)) + row.left() +
                 row.right() + 2 * static_cast<const QFrame*>(p.box)->frameWidth();
     if (pictureWidth > 0) width += TwipsToPixelsX(pictureWidth) + p.box->layout()->spacing();
     return PixelsToTwipsX(width + 1);  // the rounding of twips never cuts a pixel

@@ -40,10 +40,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    class PanelLabel;
     struct Panel {
         QWidget* box;
         QLabel* picture;
-        QLabel* text;
+        PanelLabel* text;
         QString key;
         QString raw;
         int autoSize;

@@ -148,6 +148,17 @@ void TabStrip::SetTabImage(int index, int imageIndex) {
     bar_->setTabIcon(index - 1, icon);
 }
 
+void TabStrip::ShowTabFrame(int index, int imageIndex) {
+    CheckIndex(index);
+    if (!images_) return;
+    const QString key = images_->Key(imageIndex);  // 35600 when out of range
+    TabData d = dataOf(*bar_, index - 1);
+    if (d.image == key) return;
+    d.image = key;
+    setData(*bar_, index - 1, d);
+    bar_->setTabIcon(index - 1, images_->Icon(imageIndex));
+}
+
 int TabStrip::TabLeft(int index) const {
     CheckIndex(index);
     return PixelsToTwipsX(bar_->x() + bar_->tabRect(index - 1).x());

@@ -38,6 +38,10 @@ public:
     QString TabImage(int index) const;  // key, or the index as text when set by index
     void SetTabImage(int index, const QString& key);
     void SetTabImage(int index, int imageIndex);
+    // The tab shows image imageIndex of the list, and TabImage is its key:
+    // an animation's frames are chosen by index, not looked up by key, and
+    // a frame already shown changes nothing.
+    void ShowTabFrame(int index, int imageIndex);
     // Tab geometry in twips, relative to the strip.
     int TabLeft(int index) const;
     int TabWidth(int index) const;

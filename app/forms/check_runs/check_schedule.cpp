@@ -126,8 +126,7 @@ void CheckRuns::tmrRetrieveMessage_Timer() {
     // Only a window on the screen shows the animation; a tick of one that
     // is not costs nothing, and the next tick after it comes back shows it.
     if (window_.WindowState() != vb::vbMinimized)
-        tabs_.ShowRetrievalFrame(modAccounts::gCurrentAccount, c_.imlTabIcons.Key(15 - retrievalFrame_),
-                                 run_.TestingAccount);
+        tabs_.ShowRetrievalFrame(modAccounts::gCurrentAccount, 15 - retrievalFrame_, run_.TestingAccount);
     if (!run_.UserStop) return;
     // The session ends now, whatever it waits for; the call waiting in it
     // returns and the check goes on to its end. Its last progress is shown

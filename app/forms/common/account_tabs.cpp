@@ -60,9 +60,9 @@ void AccountTabStrips::SetEnabled(bool enabled) {
     c_.TabStripAcnts.SetEnabled(enabled);
 }
 
-void AccountTabStrips::ShowRetrievalFrame(int16_t account, const QString& image, bool testing) {
+void AccountTabStrips::ShowRetrievalFrame(int16_t account, int image, bool testing) {
     vb::TabStrip& strip = testing ? c_.TabStripAcnts : c_.TabStripEmail;
-    if (account >= 1 && account <= strip.TabCount()) strip.SetTabImage(account, image);
+    if (account >= 1 && account <= strip.TabCount()) strip.ShowTabFrame(account, image);
 }
 
 void AccountTabStrips::SelectEmailTab(int16_t account) { c_.TabStripEmail.Select(account); }

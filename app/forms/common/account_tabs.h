@@ -43,9 +43,10 @@ public:
     void Exchange(int16_t a, int16_t b);
     // Both strips take the user's clicks, or neither does.
     void SetEnabled(bool enabled);
-    // One frame of the retrieval animation on account's tab of the strip
-    // the user sees: the Accounts page's during a connection test.
-    void ShowRetrievalFrame(int16_t account, const QString& image, bool testing);
+    // One frame of the retrieval animation, the tab icons' picture of that
+    // index, on account's tab of the strip the user sees: the Accounts
+    // page's during a connection test.
+    void ShowRetrievalFrame(int16_t account, int image, bool testing);
 
     // ---- the chosen tab ----
     // account's tab chosen on the Email strip, which acts as for the user's

@@ -222,9 +222,9 @@ void ServerSession::OnProgress(IqelPop3Com* owner, int32_t position, int32_t tot
     if (!progressPace_.Due(position, total, run_.ReceivedCount >= downloadTotal_, progressClock_.elapsed()))
         return;
     // Shown as the window paints it: a showing the window's pace passes
-    // over gives way to the next one.
-    const auto show = [this, progress = modCheck::ProgressOf(position, total), received = run_.ReceivedCount,
-                       of = downloadTotal_] {
+    // over gives way to the next one, and its texts are made only when shown.
+    const auto show = [this, position, total, received = run_.ReceivedCount, of = downloadTotal_] {
+        const modCheck::DownloadProgress progress = modCheck::ProgressOf(position, total);
         status_.ShowProgress(progress.percentText, received, of);
         c_.ProgressBar.SetWidth(status_.ResultPanelWidth());
         c_.ProgressBar.SetMin(0);

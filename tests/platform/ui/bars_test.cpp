@@ -74,6 +74,40 @@ TEST_F(BarsTest, ToolBarButtonsShareOneWidthAndKeepTheirProperties) {
     EXPECT_EQ(c.QtButton().text(), "Save &&&& Quit");  // shown literally
 }
 
+// A panel's new text is painted, within that panel alone: the spring, a
+// fixed one, and one whose picture shares its room.
+TEST_F(BarsTest, APanelsNewTextIsPaintedWithinThatPanel) {
+    struct Case {
+        int panel;
+        bool picture;
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{2, true}}) {
+        auto bar = std::make_unique<vb::StatusBar>(host.get());
+        bar->setGeometry(0, 0, 780, 24);
+        bar->AddPanel("Home", 1440, vb::sbrSpring);
+        bar->AddPanel("50%", 2900);
+        bar->AddPanel("9:05 PM", 1200);
+        if (c.picture) bar->SetPanelPicture(c.panel, filled(Qt::red));
+        bar->show();
+        QApplication::processEvents();
+        const QImage before = bar->grab().toImage();
+        bar->SetPanelText(c.panel, "Retrieving... (12 of 300)");
+        QApplication::processEvents();
+        const QImage after = bar->grab().toImage();
+        const int left = vb::TwipsToPixelsX(bar->PanelLeft(c.panel));
+        const int right = left + vb::TwipsToPixelsX(bar->PanelWidth(c.panel));
+        int changed = 0, outside = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                if (after.pixel(x, y) != before.pixel(x, y)) {
+                    ++changed;
+                    outside += x < left || x > right;
+                }
+        EXPECT_GT(changed, 20) << "panel " << c.panel << ", picture " << c.picture;
+        EXPECT_EQ(outside, 0) << "panel " << c.panel << ", picture " << c.picture;
+    }
+}
+
 TEST_F(BarsTest, StatusBarPanelsKeepTextPictureAndPlace) {
     auto* sb = new vb::StatusBar(host.get());
     sb->setGeometry(0, 0, 780, 24);

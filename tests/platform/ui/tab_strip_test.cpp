@@ -93,6 +93,9 @@ TEST_F(TabStripTest, CaptionsAreLiteralAndImagesGoByKeyOrIndex) {
     EXPECT_EQ(tabs->TabImage(1), "MailYes");
     tabs->SetTabImage(1, 3);
     EXPECT_EQ(tabs->TabImage(1), "3");
+    tabs->ShowTabFrame(1, 2);  // a frame by index keeps its key
+    EXPECT_EQ(tabs->TabImage(1), "MailYes");
+    EXPECT_THROW(tabs->ShowTabFrame(1, 9), vb::VbError);
     EXPECT_THROW(tabs->SetTabImage(1, "Nope"), vb::VbError);
     EXPECT_THROW(tabs->SetTabImage(1, 9), vb::VbError);
 }
