@@ -27,6 +27,7 @@ int16_t CompactMessages(int16_t a, const QSet<QString>& deleted) {
         if (!message.Uid.isEmpty() && deleted.contains(message.Uid)) {
             // Gone from the server: its UID must not count as seen.
             row.LastSeen.remove(message.Uid);
+            row.LastSeenOrder.clear();
             continue;
         }
         spam += message.Spam;

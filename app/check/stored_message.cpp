@@ -1,5 +1,6 @@
 #include "app/check/stored_message.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -48,6 +49,18 @@ bool LooksCutShort(const DownloadedMessage& message) {
 int16_t MarkNewMessages(int16_t a, const std::function<void()>& betweenMessages) {
     modGeneral::AccountMessages& row = modGeneral::AccountRow(a);
     const int16_t count = modAccounts::gAccounts[a].MsgCount;
+    std::vector<QString> keys;
+    keys.reserve(static_cast<size_t>(std::max<int16_t>(count, 0)));
+    for (int m = 1; m <= count; ++m) {
+        keys.push_back(modGeneral::SeenKey(modGeneral::Msg(a, static_cast<int16_t>(m))));
+        if (betweenMessages) betweenMessages();
+    }
+    // The same messages in the same order as the last check: each answers
+    // for itself, none is new and the seen ones stay as they are.
+    if (!keys.empty() && keys == row.LastSeenOrder) {
+        for (int m = 1; m <= count; ++m) modGeneral::Msg(a, static_cast<int16_t>(m)).New = false;
+        return 0;
+    }
     // Each message the last check saw answers for one message now: of two
     // alike, one more than before is new.
     modGeneral::SeenMessages last = std::move(row.LastSeen);
@@ -56,7 +69,7 @@ int16_t MarkNewMessages(int16_t a, const std::function<void()>& betweenMessages)
     int16_t fresh = 0;
     for (int m = 1; m <= count; ++m) {
         modGeneral::StoredMessage& message = modGeneral::Msg(a, static_cast<int16_t>(m));
-        const QString key = modGeneral::SeenKey(message);
+        const QString& key = keys[static_cast<size_t>(m - 1)];
         auto found = last.find(key);
         message.New = found == last.end() || found.value() == 0;
         if (message.New)
@@ -67,6 +80,7 @@ int16_t MarkNewMessages(int16_t a, const std::function<void()>& betweenMessages)
         if (betweenMessages) betweenMessages();
     }
     row.LastSeen = std::move(seen);
+    row.LastSeenOrder = std::move(keys);
     return fresh;
 }
 

@@ -60,6 +60,9 @@ using SeenMessages = QHash<QString, int>;
 struct AccountMessages {
     std::vector<StoredMessage> Messages;  // message m is Messages[m - 1]
     SeenMessages LastSeen;
+    // The last check's Seen keys in the server's order, while LastSeen is
+    // what that check left; emptied when anything else changes LastSeen.
+    std::vector<QString> LastSeenOrder;
 };
 
 // Accounts 0 to gAccountCount, in tab order.

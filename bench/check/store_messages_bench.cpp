@@ -40,6 +40,7 @@ void StoreAndMarkNew(benchmark::State& state, bool first) {
         if (first) {
             state.PauseTiming();
             modGeneral::AccountRow(1).LastSeen.clear();
+            modGeneral::AccountRow(1).LastSeenOrder.clear();
             state.ResumeTiming();
         }
         std::vector<modGeneral::StoredMessage> messages;
