@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <cstdio>
 #include <functional>
 
@@ -190,8 +191,12 @@ int main(int argc, char** argv) {
     Expect(vb::Forms::IsLoaded<frmMessage>(), "no new-mail pop-up");
     Picture("6-new-mail");
 
-    // 7. Down into the tray: the icon and its tip count the messages.
-    main.SetWindowState(vb::vbMinimized);
+    // 7. Down into the tray as the title bar's button does it, asking the
+    // window manager; the icon and its tip count the messages. The window
+    // manager has the window down before the icon is clicked, as it has when
+    // a person's click comes.
+    main.windowHandle()->showMinimized();
+    Expect(PumpUntil([&] { return !main.isVisible(); }), "the minimised window did not go to the tray");
     Expect(PumpUntil([] { return forms::gTrayIcon.Tip().contains(QLatin1Char('4')); }),
            "the tray tip does not count the four messages");
     Picture("7-tray");
