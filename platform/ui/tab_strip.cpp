@@ -26,6 +26,14 @@ TabData dataOf(const QTabBar& bar, int i) {
 
 void setData(QTabBar& bar, int i, const TabData& d) { bar.setTabData(i, QStringList{d.key, d.image}); }
 
+// Tab i shows icon, and its image reads back as image.
+void setImage(QTabBar& bar, int i, const QString& image, const QIcon& icon) {
+    TabData d = dataOf(bar, i);
+    d.image = image;
+    setData(bar, i, d);
+    bar.setTabIcon(i, icon);
+}
+
 }  // namespace
 
 // The tab row: the strip decides about a press before the row changes its
@@ -133,30 +141,21 @@ void TabStrip::SetTabImage(int index, const QString& key) {
         if (!images_->Exists(key)) throw VbError(kErrElementNotFound, "Element not found");
         icon = images_->Icon(key);
     }
-    TabData d = dataOf(*bar_, index - 1);
-    d.image = key;
-    setData(*bar_, index - 1, d);
-    bar_->setTabIcon(index - 1, icon);
+    setImage(*bar_, index - 1, key, icon);
 }
 
 void TabStrip::SetTabImage(int index, int imageIndex) {
     CheckIndex(index);
     const QIcon icon = images_ ? images_->Icon(imageIndex) : QIcon();  // 35600 when out of range
-    TabData d = dataOf(*bar_, index - 1);
-    d.image = QString::number(imageIndex);
-    setData(*bar_, index - 1, d);
-    bar_->setTabIcon(index - 1, icon);
+    setImage(*bar_, index - 1, QString::number(imageIndex), icon);
 }
 
 void TabStrip::ShowTabFrame(int index, int imageIndex) {
     CheckIndex(index);
     if (!images_) return;
     const QString key = images_->Key(imageIndex);  // 35600 when out of range
-    TabData d = dataOf(*bar_, index - 1);
-    if (d.image == key) return;
-    d.image = key;
-    setData(*bar_, index - 1, d);
-    bar_->setTabIcon(index - 1, images_->Icon(imageIndex));
+    if (dataOf(*bar_, index - 1).image == key) return;
+    setImage(*bar_, index - 1, key, images_->Icon(imageIndex));
 }
 
 int TabStrip::TabLeft(int index) const {
