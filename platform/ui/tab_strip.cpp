@@ -8,6 +8,7 @@
 
 #include "platform/loop/handler_barrier.h"
 #include "platform/ui/image_list.h"
+#include "platform/ui/tab_frame.h"
 
 namespace vb {
 namespace {
@@ -26,12 +27,10 @@ TabData dataOf(const QTabBar& bar, int i) {
 
 void setData(QTabBar& bar, int i, const TabData& d) { bar.setTabData(i, QStringList{d.key, d.image}); }
 
-// Tab i shows icon, and its image reads back as image.
-void setImage(QTabBar& bar, int i, const QString& image, const QIcon& icon) {
+void setImageName(QTabBar& bar, int i, const QString& image) {
     TabData d = dataOf(bar, i);
     d.image = image;
     setData(bar, i, d);
-    bar.setTabIcon(i, icon);
 }
 
 }  // namespace
@@ -42,7 +41,35 @@ class TabStrip::Row : public QTabBar {
 public:
     explicit Row(TabStrip& strip) : QTabBar(&strip), strip_(strip) {}
 
+    QStyleOptionTab Option(int i) const {
+        QStyleOptionTab option;
+        initStyleOption(&option, i);
+        return option;
+    }
+
 protected:
+    // The animated picture follows its tab wherever the tabs move.
+    void tabInserted(int i) override {
+        QTabBar::tabInserted(i);
+        strip_.frame_->TabInserted(i);
+    }
+    void tabRemoved(int i) override {
+        QTabBar::tabRemoved(i);
+        strip_.frame_->TabRemoved(i);
+    }
+    void tabLayoutChange() override {
+        QTabBar::tabLayoutChange();
+        strip_.frame_->Follow();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        QTabBar::resizeEvent(event);
+        strip_.frame_->Follow();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QTabBar::paintEvent(event);
+        strip_.frame_->BarPainted();
+    }
+
     void mousePressEvent(QMouseEvent* event) override {
         const int hit = tabAt(event->position().toPoint());
         if (event->button() == Qt::LeftButton && hit >= 0 && hit != currentIndex() && !strip_.Allowed(hit))
@@ -64,7 +91,10 @@ private:
 };
 
 TabStrip::TabStrip(QWidget* parent)
-    : Control<QWidget>(parent), bar_(new Row(*this)), panel_(new QFrame(this)) {
+    : Control<QWidget>(parent),
+      bar_(new Row(*this)),
+      frame_(new TabFrame(*bar_, [this](int i) { return static_cast<const Row&>(*bar_).Option(i); })),
+      panel_(new QFrame(this)) {
     bar_->setExpanding(false);
     bar_->setUsesScrollButtons(false);
     bar_->setDrawBase(false);
@@ -72,6 +102,8 @@ TabStrip::TabStrip(QWidget* parent)
     panel_->lower();
     setAcceptDrops(true);
     QObject::connect(bar_, &QTabBar::currentChanged, [this](int) {
+        // A chosen tab's label sits apart from the others'.
+        frame_->Follow();
         if (quiet_ == 0) Fire(Click);
     });
     Layout();
@@ -141,21 +173,43 @@ void TabStrip::SetTabImage(int index, const QString& key) {
         if (!images_->Exists(key)) throw VbError(kErrElementNotFound, "Element not found");
         icon = images_->Icon(key);
     }
-    setImage(*bar_, index - 1, key, icon);
+    SetImage(index - 1, key, icon);
 }
 
 void TabStrip::SetTabImage(int index, int imageIndex) {
     CheckIndex(index);
     const QIcon icon = images_ ? images_->Icon(imageIndex) : QIcon();  // 35600 when out of range
-    setImage(*bar_, index - 1, QString::number(imageIndex), icon);
+    SetImage(index - 1, QString::number(imageIndex), icon);
+}
+
+void TabStrip::SetImage(int i, const QString& image, const QIcon& icon) {
+    if (frame_->Tab() == i) frame_->End();
+    setImageName(*bar_, i, image);
+    bar_->setTabIcon(i, icon);
 }
 
 void TabStrip::ShowTabFrame(int index, int imageIndex) {
     CheckIndex(index);
     if (!images_) return;
+    const int i = index - 1;
     const QString key = images_->Key(imageIndex);  // 35600 when out of range
-    if (dataOf(*bar_, index - 1).image == key) return;
-    setImage(*bar_, index - 1, key, images_->Icon(imageIndex));
+    if (dataOf(*bar_, i).image == key) return;
+    const QIcon icon = images_->Icon(imageIndex);
+    if (frame_->Tab() != i) {
+        EndTabFrames();
+        // A tab with no picture yet is laid out anew for its first one.
+        if (bar_->tabIcon(i).isNull()) return SetImage(i, key, icon);
+    }
+    setImageName(*bar_, i, key);
+    frame_->Show(i, icon);
+}
+
+void TabStrip::EndTabFrames() {
+    const int i = frame_->Tab();
+    if (i < 0) return;
+    const QIcon last = frame_->Picture();
+    frame_->End();
+    bar_->setTabIcon(i, last);
 }
 
 int TabStrip::TabLeft(int index) const {

@@ -14,6 +14,7 @@ class QFrame;
 namespace vb {
 
 class ImageList;
+class TabFrame;
 class TabStrip;
 
 enum : int { tabPlacementTop = 0, tabPlacementBottom = 1 };
@@ -40,8 +41,12 @@ public:
     void SetTabImage(int index, int imageIndex);
     // The tab shows image imageIndex of the list, and TabImage is its key:
     // an animation's frames are chosen by index, not looked up by key, and
-    // a frame already shown changes nothing.
+    // a frame already shown changes nothing. Frames are painted over the
+    // tab's picture, the tab bar painted for none of them; the tab takes the
+    // last one as its own picture when another tab's frame, its own picture
+    // or EndTabFrames comes.
     void ShowTabFrame(int index, int imageIndex);
+    void EndTabFrames();
     // Tab geometry in twips, relative to the strip.
     int TabLeft(int index) const;
     int TabWidth(int index) const;
@@ -88,12 +93,14 @@ protected:
 private:
     class Row;
     void CheckIndex(int index) const;
+    void SetImage(int i, const QString& image, const QIcon& icon);
     void FireMouse(const MouseHandler& handler, QMouseEvent* event);
     void Layout();
     bool Allowed(int newIndex);
     void StartDrag();
 
-    QTabBar* bar_;
+    QTabBar* bar_;     // a Row
+    TabFrame* frame_;  // the animation's picture over its tab
     QFrame* panel_;
     const ImageList* images_ = nullptr;
     int placement_ = tabPlacementTop;

@@ -65,6 +65,11 @@ void AccountTabStrips::ShowRetrievalFrame(int16_t account, int image, bool testi
     if (account >= 1 && account <= strip.TabCount()) strip.ShowTabFrame(account, image);
 }
 
+void AccountTabStrips::EndRetrievalFrames() {
+    c_.TabStripEmail.EndTabFrames();
+    c_.TabStripAcnts.EndTabFrames();
+}
+
 void AccountTabStrips::SelectEmailTab(int16_t account) { c_.TabStripEmail.Select(account); }
 void AccountTabStrips::ChooseEmailTab(int16_t account) { ChooseAccountTab(c_.TabStripEmail, account); }
 void AccountTabStrips::SelectAccountsTab(int16_t account) { c_.TabStripAcnts.Select(account); }

@@ -47,6 +47,8 @@ public:
     // index, on account's tab of the strip the user sees: the Accounts
     // page's during a connection test.
     void ShowRetrievalFrame(int16_t account, int image, bool testing);
+    // The animation stopped: the tab keeps its last frame as its picture.
+    void EndRetrievalFrames();
 
     // ---- the chosen tab ----
     // account's tab chosen on the Email strip, which acts as for the user's

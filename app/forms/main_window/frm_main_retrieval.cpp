@@ -14,6 +14,7 @@ void frmMain::SetRetrievalMode(bool enable, bool showStop) {
     tbrButtons(forms::bar::kPauseStartUp).SetVisible(false);
     if (enable) {
         tmrRetrieveMessage.SetEnabled(false);
+        tabs_.EndRetrievalFrames();
         tbrButtons(forms::bar::kStopRetrieval).SetVisible(false);
         ShowCurrentPane(modGeneral::gCurrentPane);
     } else {

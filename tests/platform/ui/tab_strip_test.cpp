@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QPainter>
+#include <QScreen>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "platform/ui/image_list.h"
@@ -98,6 +101,109 @@ TEST_F(TabStripTest, CaptionsAreLiteralAndImagesGoByKeyOrIndex) {
     EXPECT_THROW(tabs->ShowTabFrame(1, 9), vb::VbError);
     EXPECT_THROW(tabs->SetTabImage(1, "Nope"), vb::VbError);
     EXPECT_THROW(tabs->SetTabImage(1, 9), vb::VbError);
+}
+
+// A picture: a square of two colours inside a transparent border, so that
+// what the tab paints below it shows through.
+QPixmap TwoColourPicture(Qt::GlobalColor left, Qt::GlobalColor right) {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    painter.fillRect(3, 3, 5, 10, left);
+    painter.fillRect(8, 3, 5, 10, right);
+    return p;
+}
+
+// Whether the square of the picture shows somewhere in image, as painted for
+// the tab's state.
+bool ShowsPicture(const QImage& image, const QIcon& icon, bool enabled) {
+    const QImage square = icon.pixmap(QSize(16, 16), 1.0, enabled ? QIcon::Normal : QIcon::Disabled)
+                              .toImage()
+                              .copy(3, 3, 10, 10);
+    for (int y = 0; y + 10 <= image.height(); ++y)
+        for (int x = 0; x + 10 <= image.width(); ++x)
+            if (image.copy(x, y, 10, 10).convertToFormat(square.format()) == square) return true;
+    return false;
+}
+
+// The smallest rectangle holding every pixel that differs.
+QRect Difference(const QImage& a, const QImage& b) {
+    QRect diff;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) diff |= QRect(x, y, 1, 1);
+    return diff;
+}
+
+TEST_F(TabStripTest, AnAnimatedTabShowsEachFrameWhereItsPictureIsWhateverMovesTheTab) {
+    vb::ImageList spin;
+    spin.Add(TwoColourPicture(Qt::darkGreen, Qt::green), "MailNo");
+    spin.Add(TwoColourPicture(Qt::red, Qt::blue), "Spin1");
+    spin.Add(TwoColourPicture(Qt::blue, Qt::red), "Spin2");
+    spin.Add(TwoColourPicture(Qt::black, Qt::magenta), "MailYes");
+    // The same tabs beside, at the same height (a gradient's pixels depend
+    // on it), showing each frame as their own picture.
+    host->resize(900, 300);
+    auto* twin = new vb::TabStrip(host.get());
+    twin->show();
+    // A focused bar marks its chosen tab: neither has the focus.
+    for (vb::TabStrip* strip : {tabs, twin}) strip->Bar().setFocusPolicy(Qt::NoFocus);
+    tabs->Bar().clearFocus();
+    for (vb::TabStrip* strip : {tabs, twin}) strip->SetImageList(&spin);
+    struct Case {
+        const char* what;
+        std::function<void(vb::TabStrip&)> change;
+        int tabAfter;  // the animated tab (3 before the change)
+    };
+    const Case cases[] = {
+        {"nothing changed", [](vb::TabStrip&) {}, 3},
+        {"the strip narrowed", [](vb::TabStrip& t) { t.SetWidth(t.TabLeft(3) + t.TabWidth(3) / 2); }, 3},
+        {"a tab before it removed", [](vb::TabStrip& t) { t.RemoveTab(1); }, 2},
+        {"a tab added before it", [](vb::TabStrip& t) { t.AddTab("New one", "MailNo", 2); }, 4},
+        {"it chosen", [](vb::TabStrip& t) { t.Select(3); }, 3},
+        {"the tabs placed below", [](vb::TabStrip& t) { t.SetPlacement(vb::tabPlacementBottom); }, 3},
+        {"the strip disabled", [](vb::TabStrip& t) { t.SetEnabled(false); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (vb::TabStrip* strip : {tabs, twin}) {
+            strip->ClearTabs();
+            strip->SetPlacement(vb::tabPlacementTop);
+            strip->SetEnabled(true);
+            strip->Move(strip == tabs ? 0 : 6750, 0, 6000, 1000);
+            for (const char* caption : {"Home", "Work", "Isp"}) strip->AddTab(caption, "MailNo");
+        }
+        int tab = 3;
+        // What the screen shows of the animated tab, against the twin's,
+        // once painted; and the frame where the tab's picture is.
+        const auto expectShown = [&](int frame, const char* when) {
+            twin->SetTabImage(tab, frame);
+            QApplication::processEvents();
+            const QImage screen = host->screen()->grabWindow(host->winId()).toImage();
+            const auto tabOf = [&](vb::TabStrip& strip) {
+                const QRect r = strip.Bar().tabRect(tab - 1);
+                return screen.copy(QRect(strip.Bar().mapTo(host.get(), r.topLeft()), r.size()));
+            };
+            const QImage shown = tabOf(*tabs);
+            EXPECT_EQ(Difference(shown, tabOf(*twin)), QRect()) << when;
+            EXPECT_TRUE(ShowsPicture(shown, spin.Icon(frame), tabs->Enabled())) << when;
+        };
+        tabs->ShowTabFrame(tab, 2);
+        expectShown(2, "before the change");
+        for (vb::TabStrip* strip : {tabs, twin}) c.change(*strip);
+        tab = c.tabAfter;
+        expectShown(2, "after the change");
+        for (const int frame : {3, 2}) {
+            tabs->ShowTabFrame(tab, frame);
+            expectShown(frame, "the next frame");
+        }
+        tabs->EndTabFrames();
+        expectShown(2, "the animation ended: the last frame stays");
+        // A picture of its own set while frames show ends them.
+        tabs->ShowTabFrame(tab, 3);
+        tabs->SetTabImage(tab, "MailYes");
+        expectShown(spin.IndexOf("MailYes"), "its own picture set");
+    }
 }
 
 TEST_F(TabStripTest, TabGeometryAndMouseEventsAreInTwipsOfTheStrip) {
