@@ -67,8 +67,8 @@ bool PaintPace::eventFilter(QObject* watched, QEvent* event) {
             waiting_ = false;
             due_.stop();
             sincePaint_.restart();
-            // A change waiting for this painting is made first, so that it paints too.
-            if (const std::function<void()> change = std::exchange(change_, nullptr)) change();
+            // The changes waiting for this painting are made first, so that they paint too.
+            MakeChanges();
             return false;
         }
         waiting_ = true;
@@ -86,19 +86,28 @@ bool PaintPace::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void PaintPace::WhenPainting(std::function<void()> change) {
+void PaintPace::WhenPainting(std::function<void()> change, const void* owner) {
     if (!waiting_ && PaintAllowed()) {
         change();
         return;
     }
-    change_ = std::move(change);
+    const auto same =
+        std::find_if(changes_.begin(), changes_.end(), [owner](const auto& c) { return c.first == owner; });
+    if (same != changes_.end())
+        same->second = std::move(change);
+    else
+        changes_.emplace_back(owner, std::move(change));
     waiting_ = true;
     if (!due_.isActive()) due_.start(static_cast<int>(UntilDue()));
 }
 
+void PaintPace::MakeChanges() {
+    for (const auto& [owner, change] : std::exchange(changes_, {})) change();
+}
+
 void PaintPace::PaintWaiting() {
     if (!window_ || !waiting_) return;
-    if (const std::function<void()> change = std::exchange(change_, nullptr)) change();
+    MakeChanges();
     const QScopedValueRollback passing(passing_, true);
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(window_, &request);

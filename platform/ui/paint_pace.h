@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace vb {
 
@@ -27,9 +29,9 @@ public:
     PaintPace& operator=(const PaintPace&) = delete;
 
     // Runs change now when the window may paint now, else right before the
-    // painting that the pace allows next, in place of a change asked for
-    // before it that has not run yet.
-    void WhenPainting(std::function<void()> change);
+    // painting that the pace allows next, in place of a change the same
+    // owner asked for before it that has not run yet.
+    void WhenPainting(std::function<void()> change, const void* owner = nullptr);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,15 +42,17 @@ private:
     qint64 UntilDue() const;
     bool PaintAllowed() const;
     void PaintWaiting();
+    void MakeChanges();
 
     QPointer<QWidget> window_;
     int pace_;
     QElapsedTimer sincePaint_;
     QElapsedTimer sinceInput_;
     QTimer due_;
-    std::function<void()> change_;  // made before the next painting
-    bool waiting_ = false;          // a request to paint was held back
-    bool passing_ = false;          // the held request is being delivered
+    // Made before the next painting, one for each owner, in the order asked.
+    std::vector<std::pair<const void*, std::function<void()>>> changes_;
+    bool waiting_ = false;  // a request to paint was held back
+    bool passing_ = false;  // the held request is being delivered
 };
 
 }  // namespace vb

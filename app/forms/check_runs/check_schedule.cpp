@@ -125,8 +125,13 @@ void CheckRuns::tmrRetrieveMessage_Timer() {
     retrievalFrame_ = static_cast<int16_t>(retrievalFrame_ % 8 + 1);
     // Only a window on the screen shows the animation; a tick of one that
     // is not costs nothing, and the next tick after it comes back shows it.
+    // A frame is shown as the window paints it: one that no painting shows
+    // gives way to the next.
     if (window_.WindowState() != vb::vbMinimized)
-        tabs_.ShowRetrievalFrame(modAccounts::gCurrentAccount, 15 - retrievalFrame_, run_.TestingAccount);
+        session_.WhenPainting(
+            [&tabs = tabs_, account = modAccounts::gCurrentAccount, image = 15 - retrievalFrame_,
+             testing = run_.TestingAccount] { tabs.ShowRetrievalFrame(account, image, testing); },
+            &retrievalFrame_);
     if (!run_.UserStop) return;
     // The session ends now, whatever it waits for; the call waiting in it
     // returns and the check goes on to its end. Its last progress is shown

@@ -114,6 +114,13 @@ void ServerSession::RenewComponent() {
     gPop3 = std::move(fresh);
 }
 
+void ServerSession::WhenPainting(std::function<void()> change, const void* owner) {
+    if (paintPace_)
+        paintPace_->WhenPainting(std::move(change), owner);
+    else
+        change();
+}
+
 IqelPop3Com& ServerSession::Pop3() {
     if (!gPop3)
         throw CallFailure{false, 91, QStringLiteral("Object variable or With block variable not set")};

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,10 @@ public:
     // The component object replaced by a fresh one, which the session hears;
     // the old one goes with everything it holds once nothing calls it.
     void RenewComponent();
+    // A change of what the window shows made now, or, while a session paints
+    // at a pace, right before its next painting in place of the owner's
+    // change asked for before it.
+    void WhenPainting(std::function<void()> change, const void* owner);
 
     // ---- calls on the component object ----
     // Throws the CallFailure of a failed result of a call on the object

@@ -38,10 +38,15 @@ TEST_F(PaintPaceTest, ChangesWithinThePaceWaitAndTheLastOneIsMade) {
     QElapsedTimer clock;
     clock.start();
     Change(*pace, "second");
+    // Another owner's changes wait beside them.
+    QLabel other(host.get());
+    for (const char* text : {"other's first", "other's second"})
+        pace->WhenPainting([&other, text] { other.setText(QString::fromLatin1(text)); }, &other);
     Change(*pace, "third");
     EXPECT_EQ(label->text(), "first") << "within the pace the changes wait";
     ASSERT_TRUE(QTest::qWaitFor([&] { return label->text() != "first"; }, 30000));
     EXPECT_EQ(label->text(), "third") << "the last change stands for those before it";
+    EXPECT_EQ(other.text(), "other's second") << "each owner's last change is made";
     EXPECT_GE(clock.elapsed(), kPaceMs - 50) << "not before the pace allows";
 
     // The user's action paints at once what waits.
