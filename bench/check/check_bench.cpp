@@ -8,8 +8,9 @@
 // that holds every byte half a round trip of 20 or 50 ms each way, as a
 // server across the internet, where the check mostly waits. After each round
 // it prints the times (the window thread's processor and wall-clock time),
-// the resident memory (after, and the peak during the check), the longest
-// the window went without handling its events, and how long the account's
+// the resident memory (once the program has come to rest after the check,
+// and the peak), the longest the window went without handling its events
+// (during the check and until it has come to rest), and how long the account's
 // tab and the preview of its first message took to open; after the rounds,
 // min / median / max of each over the rounds, with the load of the machine
 // and the cores the process was pinned to and ran on.
@@ -46,6 +47,7 @@
 #include "app/common/app_settings.h"
 #include "app/common/program_identity.h"
 #include "app/forms/common/wave_sound.h"
+#include "app/forms/check_runs/freed_memory.h"
 #include "app/forms/main_window/frm_main.h"
 #include "app/forms/preview/frm_preview.h"
 #include "app/forms/server_session/component_object.h"
@@ -347,6 +349,10 @@ Round OneRound(frmMain& form, const testsupport::Pop3dMailbox& box, const Shape&
         QApplication::processEvents();
         r.program = clock.Elapsed();
         r.core = sched_getcpu();
+        // Then the program comes to rest as after any check: what it gives
+        // back to the system goes meanwhile, and a stall then counts too.
+        Settle(250);
+        forms::AwaitFreed();
         r.stall = probe ? probe->Longest() : 0;
     }
     if (modAccounts::gAccounts[1].MsgCount != shape.count)

@@ -1,5 +1,7 @@
 #include "app/forms/check_runs/freed_memory.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <glib.h>
 
 #include <future>
@@ -47,12 +49,31 @@ void AwaitFreed() {
 
 void ReturnFreedMemory() {
 #ifdef __GLIBC__
-    RunWhereFreed([] {
-        // Below this, trimming costs more than it gives: the next check
-        // takes the memory again. A check of large messages leaves their
-        // passing copies' memory behind, several times a message's size.
-        constexpr std::size_t kReturnFreeAbove = std::size_t{16} << 20;
-        if (mallinfo2().fordblks >= kReturnFreeAbove) malloc_trim(0);
+    // Giving memory back holds the heap's lock for several milliseconds
+    // (tens on a busy machine), and every allocation on the window's thread
+    // waits for it: it waits until the window has painted what the check
+    // changed (a long list's first paint allocates much). Asked again
+    // meanwhile, it is done once.
+    constexpr int kAfterPaintMs = 100;
+    static bool asked = false;
+    const auto giveBack = [] {
+        RunWhereFreed([] {
+            // Below this, trimming costs more than it gives: the next check
+            // takes the memory again. A check of large messages leaves their
+            // passing copies' memory behind, several times a message's size.
+            constexpr std::size_t kReturnFreeAbove = std::size_t{16} << 20;
+            if (mallinfo2().fordblks >= kReturnFreeAbove) malloc_trim(0);
+        });
+    };
+    if (!QCoreApplication::instance()) {
+        giveBack();
+        return;
+    }
+    if (asked) return;
+    asked = true;
+    QTimer::singleShot(kAfterPaintMs, Qt::CoarseTimer, QCoreApplication::instance(), [giveBack] {
+        asked = false;
+        giveBack();
     });
 #endif
 }

@@ -27,7 +27,8 @@ void AwaitFreed();
 
 // Gives the heap's free memory back when there is much of it (a small
 // check's is taken again by the next one, so giving it back costs more),
-// after whatever was handed over to be freed before.
+// shortly after the window's loop has run on, and after whatever was
+// handed over to be freed before then.
 void ReturnFreedMemory();
 
 }  // namespace forms

@@ -239,9 +239,12 @@ void MainLayout::FitToolBars() {
     // the frame made 1.7 times as tall around it) would only add empty bands.
     for (vb::ToolBar* t : {&c.tbrMainButtons, &c.tbrEmail, &c.tbrAcnts, &c.tbrRules})
         t->SetHeight(t->ButtonHeight());
+    // So is each tool bar of a button bar: the bar's frame is as high as the
+    // page buttons' frame, and a taller tool bar would reach past its foot
+    // and the window's.
     c.tbrButtons.ForEach([](int, vb::ToolBar& t) {
         t.SetWidth(t.ButtonWidth());
-        t.SetHeight(2 * t.Height());
+        t.SetHeight(t.ButtonHeight());
     });
     for (auto* bars :
          {&c.tbrMoveButtons, &c.tbrClient, &c.tbrSound, &c.tbrRuleUpdate, &c.tbrOptMisc, &c.tbrOptAbout})

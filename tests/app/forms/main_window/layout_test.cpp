@@ -88,6 +88,73 @@ TEST_F(MainLayout, EveryPageShowsItsControlsWholeApartAndWithTheirTextsAtEverySi
     }
 }
 
+// The window's foot: each page's button bar lies inside the window, and its
+// tool bars and their buttons inside the bar, at every size the window takes.
+TEST_F(MainLayout, EveryPagesButtonBarLiesWithinTheWindowAndHoldsItsToolBarsWholeAtEverySize) {
+    frmMain& f = LaidOut();
+    f.Show();
+    QApplication::processEvents();
+    struct Size {
+        const char* name;
+        void (*take)(frmMain&);
+        int width;  // the outer size it ends at; 0: larger than the load's
+        int height;
+    };
+    const ::MainLayout& layout = f.layout();
+    const Size sizes[] = {
+        {"as loaded", [](frmMain&) {}, layout.mMinWidth, layout.mStartHeight},
+        {"made as small as it goes", [](frmMain& w) { w.layout().SetOuterSize(0, 0); }, layout.mMinWidth,
+         ::MainLayout::kMinHeight},
+        {"large",
+         [](frmMain& w) { w.layout().SetOuterSize(vb::PixelsToTwipsX(1920), vb::PixelsToTwipsY(1050)); }, 0,
+         0},
+        {"after the Size command",
+         [](frmMain& w) { w.controls().tbrMainButtons.Buttons(QStringLiteral("Size")).QtButton().click(); },
+         layout.mMinWidth, layout.mStartHeight},
+    };
+    const std::pair<const char*, int> pages[] = {{"Email", fraButtons::kEmail},
+                                                 {"Accounts", fraButtons::kAccounts},
+                                                 {"Rules", fraButtons::kRules},
+                                                 {"Options", fraButtons::kOptions}};
+    const auto inWindow = [&f](const QWidget& w) { return QRect(w.mapTo(&f, QPoint(0, 0)), w.size()); };
+    const auto text = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    for (const Size& size : sizes) {
+        size.take(f);
+        QApplication::processEvents();
+        if (size.width == 0) {
+            ASSERT_GT(layout.OuterHeight(), layout.mStartHeight) << size.name;
+        } else {
+            // To the pixel the screen gives.
+            ASSERT_NEAR(layout.OuterWidth(), size.width, 15) << size.name;
+            ASSERT_NEAR(layout.OuterHeight(), size.height, 15) << size.name;
+        }
+        for (const auto& [page, index] : pages) {
+            f.controls().tbrMainButtons.Buttons(QString::fromLatin1(page)).QtButton().click();
+            QApplication::processEvents();
+            SCOPED_TRACE(testing::Message() << page << " page, " << size.name);
+            const vb::Frame& bar = f.controls().fraButtons(index);
+            ASSERT_TRUE(bar.isVisibleTo(&f));
+            const QRect frame = inWindow(bar);
+            EXPECT_TRUE(f.rect().contains(frame))
+                << "the bar at " << text(frame) << " in a window of " << f.width() << "x" << f.height();
+            // Every tool bar the bar holds, shown now or in retrieval.
+            const auto buttons = bar.findChildren<QToolButton*>();
+            ASSERT_GE(buttons.size(), 3);
+            for (const QToolButton* button : buttons) {
+                for (const QWidget* part :
+                     std::initializer_list<const QWidget*>{button, button->parentWidget()})
+                    EXPECT_TRUE(frame.contains(inWindow(*part)))
+                        << button->text().trimmed().toStdString() << ": the "
+                        << (part == button ? "button" : "tool bar") << " at " << text(inWindow(*part))
+                        << " in the bar at " << text(frame);
+            }
+        }
+    }
+}
+
 // The fault finder itself: a field moved onto another and a label narrowed
 // below its text are both told.
 TEST_F(MainLayout, LayoutFaultsTellsACoveredFieldAndACutText) {
