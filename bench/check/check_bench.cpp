@@ -76,6 +76,9 @@ constexpr Shape kShapes[] = {{"100x10KB", 100, 10 * 1024},
                              {"1000x10KB", 1000, 10 * 1024},
                              {"10000x10KB", 10000, 10 * 1024},
                              {"1x20MB", 1, std::size_t{20} << 20},
+                             // The waiting rows' mailbox straight to the server:
+                             // what their check costs that no waiting adds.
+                             {"300x10KB", 300, 10 * 1024},
                              {"300x10KB-rtt20", 300, 10 * 1024, 20},
                              {"300x10KB-rtt50", 300, 10 * 1024, 50},
                              {"50x2KB", 50, 2 * 1024},
