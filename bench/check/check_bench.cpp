@@ -48,10 +48,12 @@
 #include "app/common/program_identity.h"
 #include "app/forms/common/wave_sound.h"
 #include "app/forms/check_runs/freed_memory.h"
+#include "app/forms/email_page/email_page.h"
 #include "app/forms/main_window/frm_main.h"
 #include "app/forms/preview/frm_preview.h"
 #include "app/forms/server_session/component_object.h"
 #include "app/general/check_status.h"
+#include "app/general/message_store.h"
 #include "app/main/start_procedure.h"
 #include "bench/private_profile.h"
 #include "platform/com/bstr.h"
@@ -74,6 +76,9 @@ constexpr Shape kShapes[] = {{"100x10KB", 100, 10 * 1024},
                              {"1000x10KB", 1000, 10 * 1024},
                              {"10000x10KB", 10000, 10 * 1024},
                              {"1x20MB", 1, std::size_t{20} << 20},
+                             // The waiting rows' mailbox straight to the server:
+                             // what their check costs that no waiting adds.
+                             {"300x10KB", 300, 10 * 1024},
                              {"300x10KB-rtt20", 300, 10 * 1024, 20},
                              {"300x10KB-rtt50", 300, 10 * 1024, 50},
                              {"50x2KB", 50, 2 * 1024},
@@ -259,6 +264,7 @@ struct Round {
     double rss = 0, peak = 0, stall = 0, tab = 0, preview = 0, previewClose = 0;
     double load = 0;  // the machine's 1-minute load average when the round began
     int core = -1;    // the core the window's thread was on when the check ended
+    bool first = false;  // the check found the account as before its first check
     double Own() const { return program.wall - component.wall; }
     double OwnCpu() const { return program.Cpu() - component.Cpu(); }
     double Ratio() const { return program.wall / component.wall; }
@@ -322,6 +328,19 @@ std::string Ms(const Spread& s) {
 }
 
 double gIdleMb = 0;
+
+// The account as before its first check: no message, nothing seen, no row
+// in the list; what it held is freed before the next round is timed.
+void ForgetAccount(frmMain& form) {
+    modGeneral::AccountRow(1) = {};
+    form.email().TakeMessageRows();
+    modAccounts::Account& account = modAccounts::gAccounts[1];
+    account.Checked = false;
+    account.MsgCount = account.UnreadCount = account.NewCount = account.PrevMsgCount = 0;
+    account.HasMail = account.HasNewMail = false;
+    forms::AwaitFreed();
+    Settle(50);
+}
 
 Round OneRound(frmMain& form, const testsupport::Pop3dMailbox& box, const Shape& shape, bool tls) {
     Round r;
@@ -422,7 +441,13 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
     const double loadBefore = LoadNow();
     std::vector<Round> rounds;
     for (auto _ : state) {
-        const Round r = OneRound(form, box, shape, tls);
+        // Rounds 1, 3, 5, ... are first checks (round 1 the process's
+        // own), the others checks of the unchanged mailbox: a later check
+        // is set beside as many first ones, each on the machine of its time.
+        const bool first = rounds.size() % 2 == 0;
+        if (first && !rounds.empty()) ForgetAccount(form);
+        Round r = OneRound(form, box, shape, tls);
+        r.first = first;
         rounds.push_back(r);
         state.SetIterationTime(r.Own() / 1e3);
         std::fprintf(
@@ -458,11 +483,18 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
     //     the same round, median and worst; own_cpu_ms_a_second: that for
     //     every second the check took (with a distant server, what the
     //     window costs while the check waits).
-    //   later_x_first: the own processor time of a check of an unchanged
-    //     mailbox (median of rounds 2..) over the first round's;
-    //     program_cpu_later_x_first: the same for the window thread's whole
-    //     processor time, which no subtraction can unsettle.
-    const std::vector<Round> later(rounds.begin() + (rounds.size() > 1 ? 1 : 0), rounds.end());
+    //   later_x_first: the median own processor time of the checks of an
+    //     unchanged mailbox (rounds 2, 4, ...) over that of the first checks
+    //     (rounds 1, 3, ...); program_cpu_later_x_first: the same for the
+    //     window thread's whole processor time, which no subtraction can
+    //     unsettle.
+    std::vector<Round> firsts, later;
+    for (const Round& r : rounds) (r.first ? firsts : later).push_back(r);
+    const auto laterXFirst = [&](auto value) {
+        return later.empty() ? 0.0 : Median(later, value) / std::max(1.0, Median(firsts, value));
+    };
+    const double ownLaterXFirst = laterXFirst([](const Round& r) { return r.OwnCpu(); });
+    const double programLaterXFirst = laterXFirst([](const Round& r) { return r.program.Cpu(); });
     std::set<int> ran;
     for (const Round& r : rounds) ran.insert(r.core);
     const Spread load = SpreadOf(rounds, [](const Round& r) { return r.load; });
@@ -481,8 +513,8 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
         "    own processor time a second of the check: %.1f / %.1f / %.1f ms\n"
         "    longest stall %.0f / %.0f / %.0f ms (0: not measured through the proxy)\n"
         "    RSS after the check %.0f / %.0f / %.0f MB (idle %.0f), peak over idle %.0f MB\n"
-        "    later rounds' median / the first round: own processor time %.2f, the check's processor time "
-        "%.2f\n",
+        "    checks of the unchanged mailbox (rounds 2, 4, ...) / first checks (rounds 1, 3, ...), medians: "
+        "own processor time %.2f, the check's processor time %.2f\n",
         name.c_str(), rounds.size(), CoreList(PinnedCores()).c_str(), CoreList(ran).c_str(), loadBefore,
         loadAfter, load.min, load.median, load.max,
         spread([](const Round& r) { return r.program.Cpu(); }).c_str(),
@@ -493,9 +525,7 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
         spread([](const Round& r) { return r.Own(); }).c_str(), perSecond.min, perSecond.median,
         perSecond.max, stall.min, stall.median, stall.max, rss.min, rss.median, rss.max, gIdleMb,
         SpreadOf(rounds, [](const Round& r) { return r.peak; }).max - gIdleMb,
-        Median(later, [](const Round& r) { return r.OwnCpu(); }) / std::max(1.0, rounds.front().OwnCpu()),
-        Median(later, [](const Round& r) { return r.program.Cpu(); }) /
-            std::max(1.0, rounds.front().program.Cpu()));
+        ownLaterXFirst, programLaterXFirst);
     const auto median = [&](auto value) { return Median(rounds, value); };
     state.counters["component_ms"] = median([](const Round& r) { return r.component.wall; });
     state.counters["program_ms"] = median([](const Round& r) { return r.program.wall; });
@@ -508,11 +538,8 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
     state.counters["own_cpu_ms"] = median([](const Round& r) { return r.OwnCpu(); });
     state.counters["own_cpu_worst_ms"] = worst([](const Round& r) { return r.OwnCpu(); });
     state.counters["own_cpu_ms_a_second"] = median([](const Round& r) { return r.OwnCpuPerSecond(); });
-    state.counters["later_x_first"] =
-        Median(later, [](const Round& r) { return r.OwnCpu(); }) / std::max(1.0, rounds.front().OwnCpu());
-    state.counters["program_cpu_later_x_first"] =
-        Median(later, [](const Round& r) { return r.program.Cpu(); }) /
-        std::max(1.0, rounds.front().program.Cpu());
+    state.counters["later_x_first"] = ownLaterXFirst;
+    state.counters["program_cpu_later_x_first"] = programLaterXFirst;
     state.counters["rss_mb"] = rounds.back().rss;
     state.counters["idle_mb"] = gIdleMb;
     state.counters["peak_over_idle_mb"] = worst([](const Round& r) { return r.peak; }) - gIdleMb;
