@@ -239,8 +239,8 @@ void ServerSession::OnProgress(IqelPop3Com* owner, int32_t position, int32_t tot
         c_.ProgressBar.SetValue(progress.value);
     };
     // A download's first showing is shown at once: the user sees it began.
-    if (paintPace_ && std::exchange(progressShown_, true))
-        paintPace_->WhenPainting(show);
+    if (std::exchange(progressShown_, true))
+        WhenPainting(show, &progressShown_);
     else
         show();
 }
