@@ -4,9 +4,11 @@
 // component's in the same round. Mailboxes of 100, 1 000 and 10 000 messages
 // of 10 KB, one message of 20 MB, and 50 plain-text messages of 2 KB and of
 // 2 MB (what holding a message's text costs), over plain POP3 and implicit
-// TLS, with the window shown and minimised; and 300 messages of 10 KB through a proxy
-// that holds every byte half a round trip of 20 or 50 ms each way, as a
-// server across the internet, where the check mostly waits. After each round
+// TLS, with the window shown and minimised; and 300 messages of 10 KB through a
+// proxy that holds every byte half a round trip of 20 or 50 ms each way, as a
+// server across the internet, where the check mostly waits (each such round
+// also checks straight to the server: what the waiting adds to the window's
+// own processor time, for every second it adds, is the difference). After each round
 // it prints the times (the window thread's processor and wall-clock time),
 // the resident memory (once the program has come to rest after the check,
 // and the peak), the longest the window went without handling its events
@@ -268,9 +270,17 @@ struct Round {
     double Own() const { return program.wall - component.wall; }
     double OwnCpu() const { return program.Cpu() - component.Cpu(); }
     double Ratio() const { return program.wall / component.wall; }
-    // The window thread's own processor time for every second the check took:
-    // with a distant server, what it costs while it waits.
+    // The window thread's own processor time for every second the check took.
     double OwnCpuPerSecond() const { return OwnCpu() / (program.wall / 1e3); }
+    // Through the proxy, the same check straight to the server in the same
+    // round; what the waiting adds is the difference.
+    std::optional<Took> straightComponent, straightProgram;
+    // The own processor time the waiting adds, for every second it adds.
+    double WaitingCpuPerSecond() const {
+        if (!straightProgram) return 0;
+        const double ownStraight = straightProgram->Cpu() - straightComponent->Cpu();
+        return (OwnCpu() - ownStraight) / ((program.wall - straightProgram->wall) / 1e3);
+    }
 };
 
 struct Spread {
@@ -342,14 +352,12 @@ void ForgetAccount(frmMain& form) {
     Settle(50);
 }
 
-Round OneRound(frmMain& form, const testsupport::Pop3dMailbox& box, const Shape& shape, bool tls) {
+// One round: the component alone, then the check; probing, each with the
+// stall probe running.
+Round OneRound(frmMain& form, const testsupport::Pop3dMailbox& box, const Shape& shape, bool tls,
+               bool probing) {
     Round r;
     r.load = LoadNow();
-    // The stall probe's timer costs the loop the same in both, so the
-    // subtraction leaves it out of the own work. Through the proxy it is
-    // left out: there the rounds measure what the waiting costs, which its
-    // 200 ticks a second would blur.
-    const bool probing = shape.roundTripMs == 0;
     {
         std::optional<StallProbe> probe;
         if (probing) probe.emplace();
@@ -446,8 +454,24 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
         // is set beside as many first ones, each on the machine of its time.
         const bool first = rounds.size() % 2 == 0;
         if (first && !rounds.empty()) ForgetAccount(form);
-        Round r = OneRound(form, box, shape, tls);
+        // The stall probe's timer costs the loop the same in both, so the
+        // subtraction leaves it out of the own work. Through the proxy it is
+        // left out: there the rounds measure what the waiting costs, which
+        // its 200 ticks a second would blur.
+        Round r = OneRound(form, box, shape, tls, shape.roundTripMs == 0);
         r.first = first;
+        if (shape.roundTripMs != 0) {
+            // The same check straight to the server, as first or later a
+            // check as the one through the proxy.
+            Shape straight = shape;
+            straight.roundTripMs = 0;
+            gAccounts[1].Port = QString::number(PortFor(straight, tls));
+            if (first) ForgetAccount(form);
+            const Round s = OneRound(form, box, straight, tls, false);
+            r.straightComponent = s.component;
+            r.straightProgram = s.program;
+            gAccounts[1].Port = QString::number(PortFor(shape, tls));
+        }
         rounds.push_back(r);
         state.SetIterationTime(r.Own() / 1e3);
         std::fprintf(
@@ -460,6 +484,13 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
             r.Ratio(), r.program.Cpu(), r.program.user, r.program.system, r.program.faults, r.Own(),
             r.OwnCpu(), r.OwnCpuPerSecond(), r.rss, gIdleMb, r.peak, r.stall, r.tab, r.preview,
             r.previewClose);
+        if (r.straightProgram)
+            std::fprintf(stderr,
+                         "%s round %zu straight to the server: component %.0f ms (processor %.0f ms), program "
+                         "%.0f ms (processor %.0f ms); the waiting added %.1f ms of own processor time a "
+                         "second\n",
+                         name.c_str(), rounds.size(), r.straightComponent->wall, r.straightComponent->Cpu(),
+                         r.straightProgram->wall, r.straightProgram->Cpu(), r.WaitingCpuPerSecond());
     }
     const double loadAfter = LoadNow();
     if (!boxes.Calls().empty())
@@ -481,8 +512,10 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
     //     time (user and system) during the check, component included;
     //     own_cpu_ms, own_cpu_worst_ms: that less the component's alone in
     //     the same round, median and worst; own_cpu_ms_a_second: that for
-    //     every second the check took (with a distant server, what the
-    //     window costs while the check waits).
+    //     every second the check took;
+    //     own_cpu_ms_a_second_of_waiting: through the proxy, the own
+    //     processor time the waiting adds (this check's less the same check's
+    //     straight to the server, same round) for every second it adds.
     //   later_x_first: the median own processor time of the checks of an
     //     unchanged mailbox (rounds 2, 4, ...) over that of the first checks
     //     (rounds 1, 3, ...); program_cpu_later_x_first: the same for the
@@ -526,6 +559,14 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
         perSecond.max, stall.min, stall.median, stall.max, rss.min, rss.median, rss.max, gIdleMb,
         SpreadOf(rounds, [](const Round& r) { return r.peak; }).max - gIdleMb,
         ownLaterXFirst, programLaterXFirst);
+    if (shape.roundTripMs != 0) {
+        const Spread waiting = SpreadOf(rounds, [](const Round& r) { return r.WaitingCpuPerSecond(); });
+        std::fprintf(stderr,
+                     "    own processor time a second of waiting (the check less the same check straight to the "
+                     "server, same round): %.1f / %.1f / %.1f ms\n",
+                     waiting.min, waiting.median, waiting.max);
+        state.counters["own_cpu_ms_a_second_of_waiting"] = waiting.median;
+    }
     const auto median = [&](auto value) { return Median(rounds, value); };
     state.counters["component_ms"] = median([](const Round& r) { return r.component.wall; });
     state.counters["program_ms"] = median([](const Round& r) { return r.program.wall; });
