@@ -8,7 +8,9 @@
 // proxy that holds every byte half a round trip of 20 or 50 ms each way, as a
 // server across the internet, where the check mostly waits (each such round
 // also checks straight to the server: what the waiting adds to the window's
-// own processor time, for every second it adds, is the difference). After each round
+// own processor time, for every second it adds, is the difference); and the
+// window painting a check's progress with no server at all, to tell what the
+// painting costs from what waking up costs the machine. After each round
 // it prints the times (the window thread's processor and wall-clock time),
 // the resident memory (once the program has come to rest after the check,
 // and the peak), the longest the window went without handling its events
@@ -29,6 +31,7 @@
 #include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +57,7 @@
 #include "app/forms/main_window/frm_main.h"
 #include "app/forms/preview/frm_preview.h"
 #include "app/forms/server_session/component_object.h"
+#include "app/forms/server_session/server_session.h"
 #include "app/general/check_status.h"
 #include "app/general/message_store.h"
 #include "app/main/start_procedure.h"
@@ -62,6 +66,7 @@
 #include "platform/desktop/single_instance.h"
 #include "platform/ui/forms.h"
 #include "platform/ui/msg_box.h"
+#include "platform/ui/paint_pace.h"
 #include "tests/support/pop3d_mailbox.h"
 
 namespace {
@@ -287,14 +292,18 @@ struct Spread {
     double min = 0, median = 0, max = 0;
 };
 
-template <typename F>
-Spread SpreadOf(const std::vector<Round>& rounds, F value) {
-    std::vector<double> values;
-    for (const Round& r : rounds) values.push_back(value(r));
+Spread SpreadOf(std::vector<double> values) {
     if (values.empty()) return {};
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return {values.front(), n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2, values.back()};
+}
+
+template <typename F>
+Spread SpreadOf(const std::vector<Round>& rounds, F value) {
+    std::vector<double> values;
+    for (const Round& r : rounds) values.push_back(value(r));
+    return SpreadOf(std::move(values));
 }
 
 template <typename F>
@@ -590,6 +599,85 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
     state.counters["preview_close_ms"] = worst([](const Round& r) { return r.previewClose; });
 }
 
+// The window's processor time a second while the loop waits ms, woken only
+// by what is running.
+double CpuPerSecondWaiting(int ms) {
+    const Stopwatch clock;
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    const Took took = clock.Elapsed();
+    return took.Cpu() / (took.wall / 1e3);
+}
+
+// What the window costs while a check waits on a distant server, without the
+// server: the animation's tick (10 a second) and a download's progress (50 a
+// second, a message every 20 ms round trip) change the tab's picture, the
+// status texts and the progress bar through the window's paint pace, as a
+// check does. Each round times the window idle, the two clocks alone (woken,
+// nothing changed) and the clocks with their changes, 3 s each, so that what
+// a wake-up costs the machine and what the painting costs show apart.
+void WaitingPaint(benchmark::State& state) {
+    frmMain& form = vb::Forms::Get<frmMain>();
+    form.SetWindowState(vb::vbNormal);
+    form.Show();
+    auto& c = form.controls();
+    c.TabStripEmail.Select(1);
+    Settle(300);
+    constexpr int kPhaseMs = 3000;
+    std::vector<double> idle, clocks, painted;
+    for (auto _ : state) {
+        idle.push_back(CpuPerSecondWaiting(kPhaseMs));
+        for (const bool changing : {false, true}) {
+            std::optional<vb::PaintPace> pace;
+            pace.emplace(form, forms::ServerSession::kPaintPaceMs);
+            int frame = 0, received = 0;
+            const char tickOwner = 0, progressOwner = 0;
+            QTimer tick, progress;
+            QObject::connect(&tick, &QTimer::timeout, [&] {
+                frame = frame % 8 + 1;
+                if (changing)
+                    pace->WhenPainting([&c, image = 15 - frame] { c.TabStripEmail.ShowTabFrame(1, image); },
+                                       &tickOwner);
+            });
+            QObject::connect(&progress, &QTimer::timeout, [&] {
+                ++received;
+                if (!changing) return;
+                pace->WhenPainting(
+                    [&c, received] {
+                        using namespace frmMainElements;
+                        c.StatusBar.SetPanelText(StatusBar::kStatus, QString::number(received % 100) + '%');
+                        c.StatusBar.SetPanelText(StatusBar::kAutoCheck, QStringLiteral("Retrieving... (%1 of 300)")
+                                                                             .arg(received));
+                        c.ProgressBar.SetMax(100);
+                        c.ProgressBar.SetValue(received % 100);
+                    },
+                    &progressOwner);
+            });
+            tick.start(100);
+            progress.start(20);
+            (changing ? painted : clocks).push_back(CpuPerSecondWaiting(kPhaseMs));
+            tick.stop();
+            progress.stop();
+            pace.reset();
+            c.TabStripEmail.EndTabFrames();
+        }
+        state.SetIterationTime(painted.back() / 1e3);
+    }
+    const Spread a = SpreadOf(idle), b = SpreadOf(clocks), p = SpreadOf(painted);
+    std::fprintf(stderr,
+                 "Paint/waiting/shown: %zu rounds, pinned to cores %s; load (1-minute average) %.1f after\n"
+                 "  the window thread's processor time a second, min / median / max over the rounds:\n"
+                 "    idle                                         %5.1f / %5.1f / %5.1f ms\n"
+                 "    woken 60 times a second, nothing changed     %5.1f / %5.1f / %5.1f ms\n"
+                 "    with the animation and progress painted      %5.1f / %5.1f / %5.1f ms\n",
+                 idle.size(), CoreList(PinnedCores()).c_str(), LoadNow(), a.min, a.median, a.max, b.min, b.median,
+                 b.max, p.min, p.median, p.max);
+    state.counters["idle_ms_a_second"] = a.median;
+    state.counters["woken_ms_a_second"] = b.median;
+    state.counters["painted_ms_a_second"] = p.median;
+}
+
 void Profile(const QString& home) {
     UsePrivateProfileFolders(home);
     SetProgramIdentity();
@@ -636,6 +724,10 @@ int main(int argc, char** argv) {
                     ->UseManualTime()
                     ->Unit(benchmark::kMillisecond);
             }
+    benchmark::RegisterBenchmark("Paint/waiting/shown", WaitingPaint)
+        ->Iterations(kRounds)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     vb::Forms::Get<frmMain>().mQuitting = true;

@@ -14,7 +14,8 @@
 # display, the window manager, the delay proxies) on the others
 # (SERVER_CPUS); the bench prints the cores and the load beside its figures.
 # The shapes ending in -rttN talk to the server through a proxy that holds
-# the bytes N ms a round trip (delay_proxy, beside BENCH), plain POP3 only.
+# the bytes N ms a round trip (delay_proxy, beside BENCH), plain POP3 only;
+# "waiting" is the window painting a check's progress with no server.
 set -eu
 launcher=$1 bench=$2
 shift 2
@@ -34,7 +35,7 @@ on_bench_cpus() { if $pinned; then taskset -c "$bench_cpus" "$@"; else "$@"; fi;
 "$launcher" bash -c '"$VELTRANE_SOURCE_DIR/tests/fixtures/pop3d/pop3d.sh" start "$POP3D_BASE"' \
   >/dev/null 2>&1 </dev/null
 shapes=("$@")
-[ ${#shapes[@]} -gt 0 ] || shapes=(100x10KB 1000x10KB 10000x10KB 1x20MB 300x10KB-rtt20 300x10KB-rtt50 50x2KB 50x2MB)
+[ ${#shapes[@]} -gt 0 ] || shapes=(100x10KB 1000x10KB 10000x10KB 1x20MB 300x10KB-rtt20 300x10KB-rtt50 50x2KB 50x2MB waiting)
 
 dir=$(mktemp -d)
 pids=()
@@ -72,7 +73,7 @@ export CHECK_BENCH_PROXIES
 
 for shape in "${shapes[@]}"; do
   ways=(plain/shown plain/minimised tls/shown tls/minimised)
-  case $shape in *-rtt*) ways=(plain/shown plain/minimised) ;; esac
+  case $shape in *-rtt*) ways=(plain/shown plain/minimised) ;; waiting) ways=(shown) ;; esac
   case $shape in */*) ways=("${shape#*/}") shape=${shape%%/*} ;; esac
   for way in "${ways[@]}"; do
     start_virtual_display "$dir" 1280x1024

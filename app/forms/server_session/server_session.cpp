@@ -20,9 +20,6 @@ namespace forms {
 namespace {
 
 constexpr int kBusyPointer = 11;
-// A person reads a progress painted four times a second as readily as one
-// painted at every line, which would cost more than the download.
-constexpr int kPaintPaceMs = 250;
 
 com::Bstr ToBstr(const QString& text) { return com::Bstr(text.toStdU16String()); }
 

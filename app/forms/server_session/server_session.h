@@ -30,6 +30,10 @@ class ServerSession final : private ComponentEventsView {
 public:
     // The controls the window's description marks "for ServerSession".
     using Controls = frmMainDesign::ServerSessionControls;
+    // How often the window paints while a session talks to the server: a
+    // person reads a progress painted four times a second as readily as one
+    // painted at every line, which would cost more than the download.
+    static constexpr int kPaintPaceMs = 250;
 
     // Binds the controls of design; window is the one the design sits in
     // (its busy pointer); status the status bar, which shows the connection
