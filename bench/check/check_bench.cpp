@@ -266,25 +266,28 @@ void Settle(int ms) {
     while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-struct Round {
+// The component alone and then the check, in one round.
+struct Timed {
     Took component, program;
+    double Own() const { return program.wall - component.wall; }
+    double OwnCpu() const { return program.Cpu() - component.Cpu(); }
+};
+
+struct Round : Timed {
     double rss = 0, peak = 0, stall = 0, tab = 0, preview = 0, previewClose = 0;
     double load = 0;  // the machine's 1-minute load average when the round began
     int core = -1;    // the core the window's thread was on when the check ended
     bool first = false;  // the check found the account as before its first check
-    double Own() const { return program.wall - component.wall; }
-    double OwnCpu() const { return program.Cpu() - component.Cpu(); }
     double Ratio() const { return program.wall / component.wall; }
     // The window thread's own processor time for every second the check took.
     double OwnCpuPerSecond() const { return OwnCpu() / (program.wall / 1e3); }
     // Through the proxy, the same check straight to the server in the same
     // round; what the waiting adds is the difference.
-    std::optional<Took> straightComponent, straightProgram;
+    std::optional<Timed> straight;
     // The own processor time the waiting adds, for every second it adds.
     double WaitingCpuPerSecond() const {
-        if (!straightProgram) return 0;
-        const double ownStraight = straightProgram->Cpu() - straightComponent->Cpu();
-        return (OwnCpu() - ownStraight) / ((program.wall - straightProgram->wall) / 1e3);
+        if (!straight) return 0;
+        return (OwnCpu() - straight->OwnCpu()) / ((program.wall - straight->program.wall) / 1e3);
     }
 };
 
@@ -476,9 +479,7 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
             straight.roundTripMs = 0;
             gAccounts[1].Port = QString::number(PortFor(straight, tls));
             if (first) ForgetAccount(form);
-            const Round s = OneRound(form, box, straight, tls, false);
-            r.straightComponent = s.component;
-            r.straightProgram = s.program;
+            r.straight = OneRound(form, box, straight, tls, false);
             gAccounts[1].Port = QString::number(PortFor(shape, tls));
         }
         rounds.push_back(r);
@@ -493,13 +494,14 @@ void CheckCommand(benchmark::State& state, const std::string& name, const Shape&
             r.Ratio(), r.program.Cpu(), r.program.user, r.program.system, r.program.faults, r.Own(),
             r.OwnCpu(), r.OwnCpuPerSecond(), r.rss, gIdleMb, r.peak, r.stall, r.tab, r.preview,
             r.previewClose);
-        if (r.straightProgram)
+        if (r.straight)
             std::fprintf(stderr,
                          "%s round %zu straight to the server: component %.0f ms (processor %.0f ms), program "
                          "%.0f ms (processor %.0f ms); the waiting added %.1f ms of own processor time a "
                          "second\n",
-                         name.c_str(), rounds.size(), r.straightComponent->wall, r.straightComponent->Cpu(),
-                         r.straightProgram->wall, r.straightProgram->Cpu(), r.WaitingCpuPerSecond());
+                         name.c_str(), rounds.size(), r.straight->component.wall,
+                         r.straight->component.Cpu(), r.straight->program.wall, r.straight->program.Cpu(),
+                         r.WaitingCpuPerSecond());
     }
     const double loadAfter = LoadNow();
     if (!boxes.Calls().empty())
