@@ -44,6 +44,29 @@ void ShowManaged(vb::Form& window) {
         << "the window manager did not take the window";
 }
 
+// A resizable window shown, taken in hand and framed by the manager: its
+// size and place are the manager's from here on.
+void ShowFramed(vb::Form& window) {
+    ShowManaged(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.frameGeometry() != window.geometry(); }, kManagerDeadlineMs))
+        << "the window manager did not frame the window";
+}
+
+std::string SizeText(const QSize& size) {
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+// Maximised by the manager in both directions, not only asked to be.
+void AwaitMaximised(QWidget& window, const QSize& opened) {
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window.isMaximized() && window.width() > opened.width() + 100 &&
+                   window.height() > opened.height() + 100;
+        },
+        kManagerDeadlineMs))
+        << "not maximised: " << SizeText(window.size()) << " from " << SizeText(opened);
+}
+
 class WindowManager : public testing::Test {
 protected:
     void SetUp() override {
@@ -98,11 +121,11 @@ int ColumnsWidth(const QTreeWidget& list) {
 
 TEST_F(WindowManager, MaximisedTheMainWindowFillsTheScreenAndSizeBringsItBackCentred) {
     frmMain& main = LaidOutMainWindow();
-    ShowManaged(main);
+    ShowFramed(main);
+    if (HasFatalFailure()) return;
     const QString allowed = AllowedActions(main);
     EXPECT_TRUE(allowed.contains(QLatin1String("_NET_WM_ACTION_RESIZE"))) << allowed.toStdString();
     EXPECT_TRUE(allowed.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE_HORZ"))) << allowed.toStdString();
-    QTest::qWait(200);
     const QSize opened = main.size();
     const QPoint openedAt = main.frameGeometry().topLeft();
     const int bannerMargin = RightMargin(main.controls().lblBanner);
@@ -110,9 +133,8 @@ TEST_F(WindowManager, MaximisedTheMainWindowFillsTheScreenAndSizeBringsItBackCen
         main.controls().lvwEmail.viewport()->width() - ColumnsWidth(main.controls().lvwEmail);
 
     main.SetWindowState(vb::vbMaximized);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main.width() > opened.width() + 100; }, kManagerDeadlineMs))
-        << "not maximised";
-    QTest::qWait(200);
+    AwaitMaximised(main, opened);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(RightMargin(main.controls().lblBanner), bannerMargin)
         << "the page's name follows the right edge";
     EXPECT_NEAR(main.controls().lvwEmail.viewport()->width() - ColumnsWidth(main.controls().lvwEmail),
@@ -123,10 +145,12 @@ TEST_F(WindowManager, MaximisedTheMainWindowFillsTheScreenAndSizeBringsItBackCen
 
     main.controls().tbrMainButtons.Buttons(QStringLiteral("Size")).QtButton().click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return main.size() == opened; }, kManagerDeadlineMs))
-        << "Size did not give back the opening size";
-    QTest::qWait(300);
+        << "Size did not give back the opening size: " << SizeText(main.size()) << " against "
+        << SizeText(opened);
     // Where the load put it, to the width of the frame's border.
-    EXPECT_LE((main.frameGeometry().topLeft() - openedAt).manhattanLength(), 2) << "centred as the load does";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (main.frameGeometry().topLeft() - openedAt).manhattanLength() <= 2; }, kManagerDeadlineMs))
+        << "centred as the load does";
     EXPECT_NEAR(main.controls().lvwEmail.viewport()->width() - ColumnsWidth(main.controls().lvwEmail),
                 listMargin, 2);
     main.mQuitting = true;
@@ -138,7 +162,8 @@ TEST_F(WindowManager, MaximisedThePreviewKeepsItsTabRowAndExitInTheWindow) {
     modAccounts::gCurrentAccount = 1;
     modGeneral::gCurrentMsg = 1;
     frmPreview& preview = vb::Forms::Get<frmPreview>();
-    ShowManaged(preview);
+    ShowFramed(preview);
+    if (HasFatalFailure()) return;
     const QSize opened = preview.size();
     const auto bottomMargin = [&preview](const QWidget& w) {
         return preview.height() - w.mapTo(&preview, QPoint(0, w.height())).y();
@@ -146,9 +171,8 @@ TEST_F(WindowManager, MaximisedThePreviewKeepsItsTabRowAndExitInTheWindow) {
     const int tabsMargin = bottomMargin(preview.TabStrip);
     const int exitMargin = bottomMargin(preview.tbrButtons(frmPreviewElements::tbrButtons::kExit));
     preview.SetWindowState(vb::vbMaximized);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.height() > opened.height() + 100; }, kManagerDeadlineMs))
-        << "not maximised";
-    QTest::qWait(200);
+    AwaitMaximised(preview, opened);
+    if (HasFatalFailure()) return;
     EXPECT_EQ(bottomMargin(preview.TabStrip), tabsMargin) << "the tab row stays at the window's bottom";
     EXPECT_EQ(bottomMargin(preview.tbrButtons(frmPreviewElements::tbrButtons::kExit)), exitMargin);
 }
